@@ -120,6 +120,10 @@ bool stripQuotes(std::string &text);   // one enclosing pair of "" or ''
 bool startsWithBracket(const std::string &text);
 // Whether the "(" at the text's start closes at its end: "(1+2)", not "(1)+(2)".
 bool enclosedInBrackets(std::string_view text);
+// A side of a power that stays written, as it stands beside "^": bare where it is one name, one
+// unsigned number or already in brackets, else in brackets, so that the power reads as itself
+// ((1+i)^i was written 1+i^i, (x+1)^y x+1^y).
+std::string powerOperand(const std::string &side);
 // The first ch at or after `from` outside round brackets ("2^(3|4)|5" has its bar at 7), or npos.
 size_t findOutsideBrackets(std::string_view text, char ch, size_t from = 0);
 bool hasSignChar(const std::string &text);

@@ -149,14 +149,6 @@ const char *unitPower(const std::string &x, const std::string &n) {
     return isNegative(x) && (n.back() - '0') % 2 == 1 ? "-1" : "1";
 }
 
-// The base of a power that stays written: bare where it is one name or one unsigned number,
-// else in brackets, so that the power reads as itself ((1+i)^i was written 1+i^i).
-std::string writtenBase(const std::string &base) {
-    const bool operand = isValidIdentifier(base) || enclosedInBrackets(base) ||
-                         (isRealNumber(base) && !isNegative(base) && !startsWith(base, '+'));
-    return operand ? base : "(" + base + ")";
-}
-
 }  // namespace
 
 double powerDigits(const std::string &digits, size_t decimals, int64_t n) {
@@ -363,12 +355,12 @@ std::string &power(BigNumber &bn, const std::string &base, const std::string &ex
     }
     if (isInfixValid(exponent)) {
         std::string v = arith::valueOfExpression(bn, exponent);
-        if (v == exponent) return bn.getResult() = writtenBase(base) + "^(" + exponent + ")";
+        if (v == exponent) return bn.getResult() = powerOperand(base) + "^(" + exponent + ")";
         op.measure(base, v);
         return power(bn, base, v);
     }
-    if (isValidIdentifier(exponent)) return bn.getResult() = writtenBase(base) + "^" + exponent;
-    return bn.getResult() = writtenBase(base) + "^(" + exponent + ")";
+    if (isValidIdentifier(exponent)) return bn.getResult() = powerOperand(base) + "^" + exponent;
+    return bn.getResult() = powerOperand(base) + "^(" + exponent + ")";
 }
 
 // base^(num/den) for a real base: the exact path through the integer power and its root

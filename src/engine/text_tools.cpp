@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "engine/number_text.h"
 #include "text_helpers.h"
 #include "tools.h"
 
@@ -53,6 +54,12 @@ bool enclosedInBrackets(std::string_view t) {
         else if (t[i] == ')' && --depth == 0) return i + 1 == t.size();
     }
     return false;
+}
+
+std::string powerOperand(const std::string &side) {
+    const bool operand = isValidIdentifier(side) || enclosedInBrackets(side) ||
+                         (isRealNumber(side) && !engine::isNegative(side) && !engine::startsWith(side, '+'));
+    return operand ? side : "(" + side + ")";
 }
 
 size_t findOutsideBrackets(std::string_view t, char ch, size_t from) {

@@ -1,7 +1,6 @@
 // One operator on two operand texts, each a polynomial in the main variable or a quotient
 // (p)/(q) of two: the single step of the polynomial mode's postfix evaluation.
 #include <algorithm>
-#include <cctype>
 
 #include "BigNumber.h"
 #include "engine/number_text.h"
@@ -137,16 +136,10 @@ std::string quotientOperandMessage(const std::string &op) {
     return "Error> " + op + " takes polynomials, not quotients of polynomials.";
 }
 
-// A side of a power written as it stands where it is one number or one name, else in brackets:
-// a sum, a product (2x), a quotient or a power beside "^" would read as another value ((x+1)^y
-// was written x+1^y, x^(1/2) x^1/2).
+// A side of a power as it stands beside "^" (its own brackets gone unless it holds a quotient:
+// x^(1/2) was written x^1/2).
 std::string powerSide(const std::string &text) {
-    const std::string t = text.find('/') == std::string::npos ? removeParentheses(text) : text;
-    const bool number = !t.empty() && t.find_first_not_of("0123456789.") == std::string::npos;
-    auto nameChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
-    const bool name = !t.empty() && std::isalpha(static_cast<unsigned char>(t[0])) &&
-                      std::all_of(t.begin(), t.end(), nameChar);
-    return number || name ? t : "(" + t + ")";
+    return powerOperand(text.find('/') == std::string::npos ? removeParentheses(text) : text);
 }
 
 std::string raised(const RationalOperand &A, const std::string &a, const std::string &b) {
