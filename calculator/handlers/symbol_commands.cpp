@@ -93,7 +93,9 @@ bool padicArguments(Calculator &calculator, std::string &num, std::string &p, bo
         writeShapeHint(out);
         return false;
     }
-    // a/b is a fraction as written; any other expression stands for its value
+    // a/b is a fraction as written, signed too (the line writes -3/8 as 0-3/8); any other
+    // expression stands for its value
+    readBackMinus(num, 3);
     if (!isFraction(num)) num = commandArgument(calculator, num);
     pText = commandArgument(calculator, pText);
     readBackMinus(num, 3);

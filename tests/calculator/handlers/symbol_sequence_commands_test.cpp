@@ -39,6 +39,10 @@ TEST(SymbolCommands, Transcript) {
                          {"ord_p(72,2)", answer("3")},
                          {"ord_p(3/8,2)", answer("-3")},
                          {"ord_p(-72,2)", answer("3")},
+                         // a signed fraction is a fraction, not the decimal of its quotient
+                         {"ord_p(-3/8,2)", answer("-3")},
+                         {"ord_p(-3|8,2)", answer("-3")},
+                         {"norm_p(-3/8,2)", answer("8")},
                          {"ord_p(0,5)", hint("0 has no prime factorisation: its order is infinite.")},
                          {"ord_p(8,1)", hint("1 is not a prime.")},
                          {"ord_p(8,0)", hint("0 is not a prime.")},
