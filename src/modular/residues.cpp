@@ -29,8 +29,8 @@ constexpr size_t kLanes = 4;
 // in words, below them the tree's products of a few limbs would cost more in their making.
 constexpr size_t kLeafPrimes = 16;
 
-// The leaf of primes[first, last): its sum S = sum c_k P/p_k (P the product of its primes) and,
-// with `product`, P; both kept a limb at a time by S <- S p + c P, P <- P p.
+// The leaf of `count` primes (at most kLeafPrimes): its sum S = sum c_k P/p_k (P the product of
+// its primes) and, with `product`, P; both kept a limb at a time by S <- S p + c P, P <- P p.
 nat::Nat leafSum(const uint64_t *primes, const uint64_t *c, size_t count, nat::Nat *product) {
     // after k primes P has at most k limbs (each prime is below BASE) and S, below k P, k + 1
     nat::Limb S[kLeafPrimes + 2] = {}, P[kLeafPrimes + 2] = {1};
@@ -145,7 +145,7 @@ ProductTreeJoin::ProductTreeJoin(const std::vector<uint64_t> &primes)
     }
     // Down the tree, y_v = (M / P_v) mod P_v: 1 at the top, and for a child u of v beside its
     // sibling w, M / P_u = (M / P_v) P_w, so y_u = y_v P_w mod P_u.
-    std::vector<nat::Nat> y{nat::Nat{1}}, q;
+    std::vector<nat::Nat> y{nat::Nat{1}};
     for (size_t i = levels_.size() - 1; i-- > 0;) {
         engineStopPoint();
         const std::vector<nat::Nat> &level = levels_[i];
