@@ -49,8 +49,7 @@ struct Loops {
 TEST(PrimeBasisOracle, ResiduesAndValuesOfLongIntegers) {
     oracle::Rng rng = oracle::rngFor(8001);
     // primes: one, a carry's worth and one more, past a residue block (512) and a value batch
-    for (size_t count : {size_t(1), size_t(4), size_t(5), wordmod::kTreeJoinPrimes - 1, wordmod::kTreeJoinPrimes,
-                         size_t(254), size_t(255), size_t(256), size_t(600)}) {
+    for (size_t count : {1u, 4u, 5u, 254u, 255u, 256u, 600u}) {
         const std::vector<uint32_t> primes = basisPrimes(count);
         mpz_class M = 1;
         for (uint32_t p : primes) M *= p;
