@@ -238,31 +238,32 @@ using ResidueBlock = nat::WorkBuffer<uint32_t>;
 
 // The value in (-M/2, M/2] of residues modulo the primes, M their product.
 Int joinedValue(const std::vector<uint32_t> &primes, const std::vector<uint64_t> &residues) {
-    const wordmod::MixedRadix radix(std::vector<uint64_t>(primes.begin(), primes.end()));
+    const wordmod::ResidueJoin join(std::vector<uint64_t>(primes.begin(), primes.end()), 1);
     std::vector<uint64_t> r = residues, t;
-    return radix.value(r.data(), t);
+    return join.value(r.data(), t);
 }
 
 // The tables of a prime basis's joins stay below this (64 MB); beyond, each value is joined
-// by the mixed radix.
+// on its own (ResidueJoin).
 constexpr double kMaxJoinTableBytes = 67108864.0;
 
 }  // namespace
 
 void joinValues(const std::vector<uint32_t> &primes, const Residues &r, size_t count, std::vector<Int> &out) {
     out.resize(count);
-    // The table costs about a remainder of the product of the primes a prime; the mixed radix
-    // the square of the primes a value.
+    // The table costs about a remainder of the product of the primes a prime; a join on its own
+    // the square of the primes a value (the mixed radix) or a few products of M's length a
+    // level of the product tree.
     if (count >= 4 && wordmod::PrimeBasis::valueTableBytes(primes.size()) <= kMaxJoinTableBytes) {
         wordmod::sharedBasis(primes).values(r.data(), count, out.data());
         return;
     }
-    const wordmod::MixedRadix radix(std::vector<uint64_t>(primes.begin(), primes.end()));
+    const wordmod::ResidueJoin join(std::vector<uint64_t>(primes.begin(), primes.end()), count);
     std::vector<uint64_t> residues(primes.size()), t;
     for (size_t i = 0; i < count; i++) {
         engineStopPoint();
         for (size_t k = 0; k < primes.size(); k++) residues[k] = r[k * count + i];
-        out[i] = radix.value(residues.data(), t);
+        out[i] = join.value(residues.data(), t);
     }
 }
 

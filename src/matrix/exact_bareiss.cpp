@@ -37,7 +37,10 @@ size_t pivotRow(const std::vector<Int> &m, size_t rows, size_t width, size_t k) 
 // ---- the estimates, in nanoseconds of the machine the products' estimates were measured on ----
 // An update of one entry modulo a prime in the eliminations.
 constexpr double kEliminationNs = 0.3;
-// A value's join by the mixed radix: about this times the square of the primes.
+// A value's join by the mixed radix: about this times the square of the primes. Past
+// wordmod::kTreeJoinPrimes the product tree joins in less, but the estimate is kept: the other
+// terms of the residues' cost fall short of it (measured on 1000-digit cells, 5 rows by Bareiss
+// take half the time of the residues with the tree's join, 6 rows three quarters).
 constexpr double kMixedRadixNs = 2.0;
 // An exact division of a (k+1)-minor's numerator by the pivot, against one product of the step.
 constexpr double kDivisionProducts = 2.5;

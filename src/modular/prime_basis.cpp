@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "kernels/kernels.h"
+#include "modular/residues.h"
 #include "per_thread.h"
 #include "nat/word_mod.h"
 #include "stop_request.h"
@@ -206,16 +207,7 @@ void PrimeBasis::values(const uint32_t *r, size_t count, nat::Int *out) const {
             for (size_t j = 0; j <= L; j++) sum[j] = nat::Limb(limbs[j]);  // all below BASE after the carries
             nat::normalize(sum);
             // sum = x + t M with |x| small beside M: t is the nearest integer to sum / M
-            nat::Nat tm = product_;
-            nat::mul_small(tm, nat::Limb(std::llround(near[v])));
-            nat::Int x = nat::compare(sum, tm) >= 0 ? nat::make_int(nat::sub(sum, tm), false)
-                                                    : nat::make_int(nat::sub(tm, sum), true);
-            // a value near M/2 may land a multiple of M away: into (-M/2, M/2]
-            nat::Nat twice = nat::add(x.magnitude, x.magnitude);
-            const int side = nat::compare(twice, product_);
-            if (side > 0 || (side == 0 && x.negative))
-                x = nat::make_int(nat::sub(product_, x.magnitude), !x.negative);
-            out[v0 + v] = std::move(x);
+            out[v0 + v] = centered(sum, product_, near[v]);
         }
     }
 }

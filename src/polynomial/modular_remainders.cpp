@@ -226,7 +226,9 @@ Status subresultantSequence(const std::vector<Term> &a, const std::vector<Term> 
     }
 
     detail::countWork(joins);
-    const wordmod::MixedRadix crt(primes);
+    // the leading coefficients past a's and b's, and the last remainder's
+    const size_t joinedValues = best.degrees.size() + size_t(std::max<int64_t>(0, best.degrees.back()));
+    const wordmod::ResidueJoin crt(primes, joinedValues);
     std::vector<u64> residues(primes.size()), digits;
     auto valueAt = [&](auto &&pick) {
         for (size_t k = 0; k < primes.size(); k++) residues[k] = pick(images[k]);
@@ -328,7 +330,7 @@ bool integerQuotient(const std::vector<Term> &a, const std::vector<Term> &b, std
             return true;
         }
         if (primes.size() < 2 * joinedFrom) continue;
-        const wordmod::MixedRadix crt(primes);
+        const wordmod::ResidueJoin crt(primes, size_t(da - db) + 1);
         candidate.assign(size_t(da - db) + 1, Int{});
         residues.resize(primes.size());
         for (size_t e = 0; e < candidate.size(); e++) {
@@ -545,7 +547,7 @@ struct GcdImage {
 
 // The polynomial of the values joined from the images' coefficients (one image a prime), as
 // descending terms, and the log2 of its largest coefficient.
-std::vector<Term> joined(const wordmod::MixedRadix &crt, const std::vector<GcdImage> &images,
+std::vector<Term> joined(const wordmod::ResidueJoin &crt, const std::vector<GcdImage> &images,
                          Dense GcdImage::*part, double &largestBits) {
     std::vector<u64> residues(images.size()), digits;
     std::vector<Term> out;
@@ -659,7 +661,8 @@ Status primitiveGcdOf(const std::vector<Term> &a0, const std::vector<Term> &b0, 
         images.push_back(std::move(image));
         collected += std::log2(double(candidate));
         if (collected < operandBits + 2) continue;  // lcg a and lcg b below M/2
-        const wordmod::MixedRadix crt(primes);
+        const GcdImage &first = images.front();
+        const wordmod::ResidueJoin crt(primes, first.gcd.size() + first.cofactorA.size() + first.cofactorB.size());
         double h = 0, ca = 0, cb = 0;
         std::vector<Term> H = joined(crt, images, &GcdImage::gcd, h);
         joined(crt, images, &GcdImage::cofactorA, ca);

@@ -1,7 +1,8 @@
-// A prime basis's residues and joins (and the mixed radix's), and the row operations modulo a
-// prime, against GMP, on the wide loops and on the portable ones: values across the lengths where
-// the sums are reduced (255 limbs) and the joins carried (255 primes), the blocks of primes and of
-// values, prime counts on both sides of the mixed radix's groups of four, zero, and the edges of
+// A prime basis's residues and joins (and the mixed radix's and the product tree's), and the row
+// operations modulo a prime, against GMP, on the wide loops and on the portable ones: values
+// across the lengths where the sums are reduced (255 limbs) and the joins carried (255 primes),
+// the blocks of primes and of values, prime counts on both sides of the mixed radix's groups of
+// four, of the tree's leaves and of the count where the tree takes over, zero, and the edges of
 // the values a join gives back, (M - 1)/2 and -(M - 1)/2.
 #include <gmpxx.h>
 #include <gtest/gtest.h>
@@ -92,13 +93,57 @@ TEST(PrimeBasisOracle, ResiduesAndValuesOfLongIntegers) {
             basis.values(some.data(), joined, back.data());
             for (size_t i = 0; i < joined; i++)
                 ASSERT_EQ(toMpz(back[i]), values[i]) << count << " primes, value " << i << (wide ? " wide" : "");
-            // the mixed radix joins one value at a time (four primes' chains side by side)
-            const wordmod::MixedRadix radix(std::vector<uint64_t>(primes.begin(), primes.end()));
+            // the mixed radix (four primes' chains side by side), the product tree and the join
+            // of either by the count join one value at a time
+            const std::vector<uint64_t> wordPrimes(primes.begin(), primes.end());
+            const wordmod::MixedRadix radix(wordPrimes);
+            const wordmod::ProductTreeJoin tree(wordPrimes);
+            const wordmod::ResidueJoin join(wordPrimes, 1);
             std::vector<uint64_t> one(count), scratch;
             for (size_t i = 0; i < joined; i += 7) {
                 for (size_t k = 0; k < count; k++) one[k] = some[k * joined + i];
+                ASSERT_EQ(toMpz(tree.value(one.data())), values[i]) << count << " primes, value " << i;
+                ASSERT_EQ(toMpz(join.value(std::vector<uint64_t>(one).data(), scratch)), values[i]) << count << " primes";
                 ASSERT_EQ(toMpz(radix.value(one.data(), scratch)), values[i]) << count << " primes, value " << i;
             }
+        }
+    }
+}
+
+// The joins of the primes below one limb (the polynomials' images): the tree's leaves of
+// sixteen primes take products of sixteen limbs there, its levels every shape of an odd node
+// taken up alone, on both sides of the count where the tree takes over.
+TEST(PrimeBasisOracle, JoinsOfPrimesBelowALimb) {
+    oracle::Rng rng = oracle::rngFor(8003);
+    std::vector<uint64_t> all;
+    for (uint64_t c = nat::BASE - 1; all.size() < 700; c -= 2)
+        if (mpz_probab_prime_p(mpz_class(c).get_mpz_t(), 30)) all.push_back(c);
+    for (size_t count : {size_t(1), size_t(2), size_t(15), size_t(16), size_t(17), wordmod::kTreeJoinPrimesForValues - 1,
+                         wordmod::kTreeJoinPrimesForValues, size_t(33), wordmod::kTreeJoinPrimes - 1,
+                         wordmod::kTreeJoinPrimes, wordmod::kTreeJoinPrimes + 1, size_t(700)}) {
+        const std::vector<uint64_t> primes(all.begin(), all.begin() + std::ptrdiff_t(count));
+        mpz_class M = 1;
+        for (uint64_t p : primes) M *= mpz_class(std::to_string(p));
+        const mpz_class half = (M - 1) / 2;
+        std::vector<mpz_class> values = {0, 1, -1, half, -half, half - 1, -(half - 1)};
+        for (size_t k = 0; k < 12; k++) {
+            const mpz_class x = mpz_class(oracle::randomDigits(rng, 1 + rng() % (9 * count + 9), false), 10) % half;
+            values.push_back(rng() % 2 ? mpz_class(-x) : x);
+        }
+        const wordmod::MixedRadix radix(primes);
+        const wordmod::ProductTreeJoin tree(primes);
+        const wordmod::ResidueJoin join(primes, 1), joinOfMany(primes, wordmod::kTreeJoinValues);
+        std::vector<uint64_t> r(count), scratch;
+        for (size_t i = 0; i < values.size(); i++) {
+            for (size_t k = 0; k < count; k++) {
+                mpz_class residue = values[i] % mpz_class(std::to_string(primes[k]));
+                if (residue < 0) residue += mpz_class(std::to_string(primes[k]));
+                r[k] = residue.get_ui();
+            }
+            ASSERT_EQ(toMpz(tree.value(r.data())), values[i]) << count << " primes, value " << i;
+            ASSERT_EQ(toMpz(join.value(std::vector<uint64_t>(r).data(), scratch)), values[i]) << count << " primes";
+            ASSERT_EQ(toMpz(joinOfMany.value(std::vector<uint64_t>(r).data(), scratch)), values[i]) << count << " primes";
+            ASSERT_EQ(toMpz(radix.value(r.data(), scratch)), values[i]) << count << " primes, value " << i;
         }
     }
 }
