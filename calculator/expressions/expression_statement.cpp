@@ -522,7 +522,8 @@ void Calculator::writeUncomputedCall(const std::string &call) {
         output << scriptLimitHint(limit) << "\n" << kSeparator << "\n";
         return;
     }
-    output << "hint> " << call << kUncomputedCall << "\n" << kSeparator << "\n";
+    // the call as typed: its "mod" is no internal "@" (isprime(47 mod 9)*1)
+    output << "hint> " << withTypedMod(call) << kUncomputedCall << "\n" << kSeparator << "\n";
 }
 
 // A fraction n|d shown with its numerator and denominator evaluated apart.

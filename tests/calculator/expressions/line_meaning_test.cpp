@@ -47,6 +47,8 @@ TEST(LineMeaning, AnExpressionOfFunctionsIsComputedWhole) {
                           {"deg2rad(30)+1", texts::uncomputedCall("deg2rad(30)")},
                           {"sqrtn(8,3)+deg2rad(30,2)", texts::uncomputedCall("deg2rad(30,2)")},
                           {"isprime(7)+1", texts::uncomputedCall("isprime(7)")},
+                          // named as typed, its "mod" no internal "@"
+                          {"lcm(4,7 mod 4)*1", texts::uncomputedCall("lcm(4,7 mod 4)")},
                           // an assignment of an expression is no expression of calls, and is
                           // told what an assigned value may be
                           {"b=sqrt(2)", assignedExpression("b", "sqrt(2)")},
