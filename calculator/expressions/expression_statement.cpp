@@ -80,8 +80,9 @@ std::string undefinedCallAnswer(const Calculator &calculator, const std::string 
         while (end < line.size() && engine::isNameChar(line[end])) end++;
         const std::string name = line.substr(i, end - i);
         const VmGlobalKind kind = vm_global_kind(name);
-        if (end < line.size() && line[end] == '(' && name != "mod" && !calculator.functions.functionExists(name) &&
-            kind != VM_GLOBAL_NATIVE && kind != VM_GLOBAL_FUNCTION && !calculator.variables.count(name))
+        const bool known = name == "mod" || calculator.functions.functionExists(name) || kind == VM_GLOBAL_NATIVE ||
+                           kind == VM_GLOBAL_FUNCTION || calculator.variables.count(name);
+        if (end < line.size() && line[end] == '(' && !known)
             return ">> function " + name + "() is not defined.\n";
         i = end - 1;
     }

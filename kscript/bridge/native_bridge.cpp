@@ -42,7 +42,8 @@ const char *call_binary(BigNumber *engine, Operation member, const char *a, cons
 } // namespace
 
 bool calc_bridge_fraction_quotient(BigNumber *engine, const std::string &x, std::string &quotient) {
-    return engine != nullptr && (engine->getMode() & kFractionBit) && calc_bridge_any_fraction_quotient(engine, x, quotient);
+    return engine != nullptr && (engine->getMode() & kFractionBit) &&
+           calc_bridge_any_fraction_quotient(engine, x, quotient);
 }
 
 bool calc_bridge_any_fraction_quotient(BigNumber *engine, const std::string &x, std::string &quotient) {
