@@ -4,6 +4,7 @@
 
 #include "Calculator.h"
 #include "arith/arithmetic.h"
+#include "dispatch/command_lookup.h"
 #include "engine/number_text.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
@@ -64,6 +65,10 @@ void cmd_binom(Calculator &calculator) {
             return writeHint(out, k, Hint::NotDecimalInteger);
         return writeAnswer(out, value);
     }
+    // A call left in an argument gave no number (binom(Jacobi(0,2i),1)): no formula of its
+    // factorials, which would only write the call back.
+    for (const std::string *argument : {&n, &k})
+        if (holdsCall(*argument)) return writeHint(out, *argument, Hint::NonDigit);
     writeAnswer(out, expand_factorial_expr(calculator.core, n, k));
 }
 

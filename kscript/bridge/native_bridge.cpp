@@ -42,9 +42,14 @@ const char *call_binary(BigNumber *engine, Operation member, const char *a, cons
 } // namespace
 
 bool calc_bridge_fraction_quotient(BigNumber *engine, const std::string &x, std::string &quotient) {
+    return engine != nullptr && (engine->getMode() & kFractionBit) &&
+           calc_bridge_any_fraction_quotient(engine, x, quotient);
+}
+
+bool calc_bridge_any_fraction_quotient(BigNumber *engine, const std::string &x, std::string &quotient) {
     std::string numerator, denominator;
-    if (engine == nullptr || !(engine->getMode() & kFractionBit) || x.find('|') == std::string::npos ||
-        !isFraction(x) || !splitFraction(x, numerator, denominator))
+    if (engine == nullptr || x.find('|') == std::string::npos || !isFraction(x) ||
+        !splitFraction(x, numerator, denominator))
         return false;
     make_room(engine, x.c_str());
     quotient = real_division(*engine, numerator, denominator);

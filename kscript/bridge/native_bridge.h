@@ -13,6 +13,8 @@ class BigNumber;
 // a native of real numbers (noted as rounded where it has more decimals). False, with nothing
 // written, for another text or in another mode.
 bool calc_bridge_fraction_quotient(BigNumber *engine, const std::string &x, std::string &quotient);
+// The quotient of a fraction n|d in every mode, as above; false for another text.
+bool calc_bridge_any_fraction_quotient(BigNumber *engine, const std::string &x, std::string &quotient);
 // The same for a floor, ceiling or rounding in the exact run of a numerical line: a decimal that
 // rounds as the fraction does exactly, since the quotient's decimals may hide where it lies
 // (ceil((7*10^700+1)/10^700) is 8); elsewhere the quotient.

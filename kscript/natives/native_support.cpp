@@ -204,9 +204,16 @@ ScriptValue native_unary(const char *native, int argCount, const ScriptValue *ar
     if (argCount != 1) return native_string(fallback);
     std::string x;
     if (!native_text(native, args, 0, x)) return VALUE_NIL;
-    // A fraction of fraction mode is the number it is, for a native of real numbers.
+    // A fraction of fraction mode is the number it is, for a native of real numbers; so is one
+    // in every mode in the argument of another command's typed call, as that call's own command
+    // reads it (binom(pi(25|6),1) is binom(2,1)).
     if (reading == nullptr) reading = calc_bridge_fraction_quotient;
-    if (std::string number; !takes(x) && reading(vm_engine, x, number) && takes(number)) x = std::move(number);
+    const bool nested = typed_call_name != nullptr && std::strcmp(native, typed_call_name) != 0;
+    if (std::string number; !takes(x) &&
+                            (reading(vm_engine, x, number) ||
+                             (nested && calc_bridge_any_fraction_quotient(vm_engine, x, number))) &&
+                            takes(number))
+        x = std::move(number);
     if (!native_as_command(native, takes(x))) return VALUE_NIL;
     return native_command_answer(native, bridge(vm_engine, x.c_str()), x.size());
 }

@@ -232,6 +232,13 @@ ScriptValue native_multiplicativeOrder(int argCount, ScriptValue *args) {
     if (!native_texts("multiplicativeOrder", argCount, args, texts) ||
         !integer_arguments("multiplicativeOrder", texts, isDigitsArgument))
         return VALUE_NIL;
+    // as the command, no order modulo a negative number (the engine's order reads its size)
+    std::string digits;
+    bool negative = false;
+    if (integerParts(texts[1], digits, negative) && negative) {
+        vm_runtime_error("multiplicativeOrder: the modulus %s is negative.", texts[1].c_str());
+        return VALUE_NIL;
+    }
     const char *order = calc_bridge_multiplicativeOrder(vm_engine, texts[0].c_str(), texts[1].c_str());
     if (*order == '\0') {
         vm_runtime_error("multiplicativeOrder: %s has no order modulo %s.", texts[0].c_str(), texts[1].c_str());

@@ -128,11 +128,12 @@ struct SweepCase {
     Mode mode = Mode::Numerical;
     int precision = 8;
     std::string truth;   // gp expression: its value, an error (no value), or error("ANY")
-    std::string cut = "0";  // gp: true when the value is cut at its last decimal, not rounded
+    std::string cut = "0";  // gp: 1 when the value is cut at its last decimal, 0 rounded, 2 either
     std::vector<std::string> arguments;
     bool symbols = false;  // a polynomial may be the value
     bool listing = false;  // any clean text is the answer: a listing the sweep does not read
     unsigned forms = 0;    // value forms besides those of the mode
+    bool shortDecimals = false;  // the value's trailing zeros may be dropped (an exact text of the decimals)
     std::string shown;
     Answer answer;
 };
@@ -146,7 +147,9 @@ struct KnownGap {
 
 inline const char *const kGpVerdicts =
     "default(colors, \"no\");\n"
+    // c: 1 cut, 0 rounded, 2 either (a constant alone is cut, a product of it rounded)
     "kr(s, t, p, c) = my(d = s - t, e = 10^-(p + 45), h = 10^-p / 2);"
+    " if(c == 2, return(max(kr(s, t, p, 0), kr(s, t, p, 1))));"
     " if(abs(d) <= e, return(2));"
     " if(c, return(if(t >= 0, d <= e && -d < 2 * h - e, d >= -e && d < 2 * h - e)));"
     " if(abs(d) < h - e, return(1));"
@@ -198,7 +201,7 @@ struct SweepRun {
             // a complex value's parts may be one exact, the other rounded
             if (verdict == "1" && !isComplexText(c.answer.value))
                 for (size_t count : decimalCounts(c.answer.value))
-                    if (count != 0 && count != size_t(c.precision))
+                    if (count != 0 && count != size_t(c.precision) && !(c.shortDecimals && count < size_t(c.precision)))
                         return "not the precision's decimals";
             return verdict == "1" || verdict == "2" ? "" : "gp: " + verdict;
         }

@@ -53,6 +53,13 @@ TEST(NativeCalls, Transcript) {
                                   {"gcd(1.5,3)*1", texts::uncomputedCall("gcd(1.5,3)")},
                                   {"multiplicativeOrder(2.5,7)*1", texts::uncomputedCall("multiplicativeOrder(2.5,7)")},
                                   {"multiplicativeOrder(-2,7)*1", texts::scriptAnswer("6")},
+                                  // as the command, no order modulo a negative number (it was 6)
+                                  {"multiplicativeOrder(3,-7)*1", texts::uncomputedCall("multiplicativeOrder(3,-7)")},
+                                  // a fraction in a call inside another's typed call is the number
+                                  // it is, as that call typed alone reads it (pi(25|6) is 2)
+                                  {"binom(pi(25|6),1)", "2"},
+                                  {"binom(floor(25|6),3)", "4"},
+                                  {"binom(ln(15|8),1)", "out> 0.62860866\n\n" + texts::rule + "\n\n" + texts::prompt},
                                   // the falling product 5 (5-1) ... (-3) meets 0
                                   {"factorial(5,-3)*1", texts::scriptAnswer("0")},
                                   {"factorial(-1,-3)*1", texts::scriptAnswer("-6")},

@@ -118,6 +118,8 @@ TEST(FactorialCommands, Transcript) {
                          {"binom(-30,4!+9)", answer("-409894288378212890")},
                          {"binom(3/2,32 mod 8)", answer("1")},
                          {"binom(3+7i,-30)", hint("3+7i contains non digit char.")},
+                         // a call that gave no number is no name of a formula of factorials
+                         {"binom(Jacobi(0,2i),1)", hint("Jacobi(0,2i) contains non digit char.")},
                          {"binom(1/3,20000)", "Warning> n is too big." + closing},
                          {"reverse(abc)", answer("cba")},
                          // read before the minus was rewritten

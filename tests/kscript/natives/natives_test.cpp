@@ -290,6 +290,7 @@ TEST_F(NativesTest, TypedCallsKeepOnlyWhatTheCommandsAnswerAlike) {
         {"ceil(1|2)", "1|2 should be a valid real number."},
         {"setprecision(0)", "Error> 0 is out of range: an integer from 1 to 100000 is needed here."},
         {"multiplicativeOrder(2)", "1"},
+        {"multiplicativeOrder(2, -7)", ""}, // no order modulo a negative number
         {"Primes(-12)", "[]"},
         {"Primes(12, 0)", "5"},
         {"tau(12, 18)", "0"},

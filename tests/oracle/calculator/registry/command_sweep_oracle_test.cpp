@@ -43,6 +43,13 @@ constexpr unsigned kSaysPrime = 32, kSaysComposite = 64;
 // A fraction written with the bar has its exact root in every mode: sqrt(22|7) is
 // sqrt(22)|sqrt(7), whose value gp checks.
 constexpr unsigned kExactRootOfFraction = 128;
+// The value is a text in the answer's own form (a product of primes, a list of quotients), no
+// number an expression could hold.
+constexpr unsigned kTextValue = 256;
+// The value is a truth, which takes no arithmetic inside an expression.
+constexpr unsigned kTruthValue = 512;
+// The value is a real number in decimals, whole only by chance (1.00000000 is no integer's text).
+constexpr unsigned kRealValue = 1024;
 const char *const kPrimeSentence = R"(is a (prime|PRIME|composite|COMPOSITE) number)";
 
 struct Row {
@@ -80,22 +87,22 @@ const std::vector<Row> kRows = {
     {"trimzeros", {kNumbers}, ""},
     {"xor", {kNumbers, kNumbers}, ""},
     // elementary functions
-    {"cos", {kNumbers}, "W($1, cos($1))"},
-    {"cot", {kNumbers}, "W($1, cotan($1))"},
-    {"deg2rad", {kNumbers}, "R($1)*Pi/180"},
+    {"cos", {kNumbers}, "W($1, cos($1))", kRealValue},
+    {"cot", {kNumbers}, "W($1, cotan($1))", kRealValue},
+    {"deg2rad", {kNumbers}, "R($1)*Pi/180", kRealValue},
     // past 120,000 digits the value is refused
-    {"exp", {kNumbers}, "W($1, if(real($1) > 250000, ANY(), exp($1)))", 0, "", "", "$1 == 1"},
-    {"ln", {kNumbers}, "W($1, L($1))", 0, "", "", "$1 == 2"},
-    {"log", {kNumbers}, "W($1, L($1))", 0, "", "", "$1 == 2"},
+    {"exp", {kNumbers}, "W($1, if(real($1) > 250000, ANY(), exp($1)))", kRealValue, "", "", "$1 == 1"},
+    {"ln", {kNumbers}, "W($1, L($1))", kRealValue, "", "", "$1 == 2"},
+    {"log", {kNumbers}, "W($1, L($1))", kRealValue, "", "", "$1 == 2"},
     // past the prime table's reach a count may be refused
     {"pi", {kCounts | kBig}, "if(R($1) > 10^7, ANY(), primepi(floor(N(floor($1)))))"},
-    {"sin", {kNumbers}, "W($1, sin($1))"},
-    {"sqrt", {kNumbers | kHuge}, "W($1, sqrt($1))", kExactRootOfFraction},
+    {"sin", {kNumbers}, "W($1, sin($1))", kRealValue},
+    {"sqrt", {kNumbers | kHuge}, "W($1, sqrt($1))", kExactRootOfFraction | kRealValue},
     // an even root of a negative number is written in its polar form: r*(cos(pi/k)+i*sin(pi/k))
     {"sqrtn", {kNumbers, kZero | kOne | kSmall | kNegative | kDecimal}, "if(R($1) < 0, ANY(), sqrtn($1, P($2)))",
-     kExactRootOfFraction,
+     kExactRootOfFraction | kRealValue,
      R"(([0-9.]+\*\(cos\(pi/\d+\)\+i\*sin\(pi/\d+\)\)))"},
-    {"tan", {kNumbers}, "W($1, tan($1))"},
+    {"tan", {kNumbers}, "W($1, tan($1))", kRealValue},
     // settings, variables, listings
     {"disp", {kNumbers | kWord}, "", kEchoes},
     {"fix_variables", {kZero | kOne | kNegative | kWord}, ""},
@@ -126,9 +133,12 @@ const std::vector<Row> kRows = {
     {"multiplicativeOrder", {kNumbers, kNumbers},
      "if(P($2) == 1, OPT(1), gcd(Z($1), $2) != 1, error(\"none\"), znorder(Mod($1, $2)))"},
     // primality and prime search
-    {"isprime", {kNumbers | kHuge}, "if(Z($1) < 2, OPT(0), isprime($1))", kSaysPrime, kPrimeSentence},
-    {"iscomposite", {kNumbers | kHuge}, "if(Z($1) < 2, OPT(0), !isprime($1))", kSaysComposite, kPrimeSentence},
-    {"ispseudoprime", {kNumbers}, "if(Z($1) < 3, OPT(0), !isprime($1) && Mod(2, $1)^($1-1) == 1)"},
+    {"isprime", {kNumbers | kHuge}, "if(Z($1) < 2, OPT(0), isprime($1))", kSaysPrime | kTruthValue,
+     kPrimeSentence},
+    {"iscomposite", {kNumbers | kHuge}, "if(Z($1) < 2, OPT(0), !isprime($1))",
+     kSaysComposite | kTruthValue, kPrimeSentence},
+    {"ispseudoprime", {kNumbers}, "if(Z($1) < 3, OPT(0), !isprime($1) && Mod(2, $1)^($1-1) == 1)",
+     kTruthValue},
     {"nextprime", {kNumbers | kHuge}, "if(Z($1) < 0, OPT(2), nextprime($1+1))"},
     {"prevprime", {kNumbers | kHuge}, "precprime(P($1)-1) + if($1 <= 2, error(\"none\"), 0)"},
     {"nextMRprime", {kNumbers | kHuge}, "if(Z($1) < 0, OPT(2), nextprime($1+1))"},
@@ -142,8 +152,8 @@ const std::vector<Row> kRows = {
     {"listpseudoprimes", {kCounts}, ""},
     {"goldbach", {kCounts}, ""},
     // factorisation and arithmetic functions
-    {"factorise", {kCounts | kBig}, "FS(P($1))", 0, R"(out> ([0-9*^]+))"},
-    {"Factorise", {kCounts | kBig}, "if(P($1) == 1, ANY(), FP($1))", 0, R"(out> (.*))"},
+    {"factorise", {kCounts | kBig}, "FS(P($1))", kTextValue, R"(out> ([0-9*^]+))"},
+    {"Factorise", {kCounts | kBig}, "if(P($1) == 1, ANY(), FP($1))", kTextValue, R"(out> (.*))"},
     {"Factorise_analysis", {kCounts}, ""},
     {"firstfactor", {kCounts | kBig}, "if(P($1) == 1, ANY(), factor($1)[1, 1])"},
     {"tau", {kCounts | kBig}, "numdiv(P($1))"},
@@ -175,7 +185,7 @@ const std::vector<Row> kRows = {
     // sequences
     {"Farey", {kCounts}, ""},
     {"farey", {kCounts}, ""},
-    {"continued_fraction", {kNumbers}, "CF(Q($1))"},
+    {"continued_fraction", {kNumbers}, "CF(Q($1))", kTextValue},
     // of another number a whole one near it is taken, and said: F(2) = 1
     {"fibonacci", {kCounts}, "FB($1)", 0, R"(F\(-?\d+\) ?= ?(\S+))"},
     {"Fibonacci", {kCounts}, "FB($1)", 0, R"(F\(-?\d+\) ?= ?(\S+))"},
@@ -200,7 +210,7 @@ const std::vector<Row> kRows = {
     {"div", {kPolynomial, kPolynomial}, ""},
     {"Gcd2", {kPolynomial, kPolynomial}, ""},
     {"Gcd", {kPolynomial, kPolynomial}, ""},
-    {"PrimitivePolyn", {kPolynomial}, "if($1 == 0, ANY(), abs(content($1)) == 1)"},
+    {"PrimitivePolyn", {kPolynomial}, "if($1 == 0, ANY(), abs(content($1)) == 1)", kTruthValue},
     {"Eisenstein", {kPolynomial}, ""},
     {"LagrangePolyn", {kNumbers, kNumbers}, ""},
     {"symbol", {kWord}, ""},
@@ -481,6 +491,85 @@ TEST(CommandSweepOracle, EveryCommandAcrossItsDomainInEveryMode) {
         std::vector<SweepCase> cases;
         for (int i = 0; i < perCommand; i++) cases.push_back(commandCase(d, row));
         for (SweepCase &c : cases) {
+            std::istringstream setup(row.setup);
+            for (std::string line; std::getline(setup, line);) session.type(line);
+            run.type(session, c);
+            readValue(run.cases.back(), row);
+        }
+    }
+    run.check();
+}
+
+// A command inside an expression is the script's native of its name where it has one (the
+// registry's twin), and is computed there as the command alone computes it; a command without a
+// twin is refused there with a hint, and answers on a line of its own. So every command whose
+// value is a number, typed inside an expression that keeps the value (or as the argument of
+// another command), shows its value alone, or a clear refusal where that has none, or, without a
+// twin, a refusal. A truth takes no arithmetic: brackets alone keep it.
+TEST(CommandSweepOracle, EveryCommandInsideAnExpressionAsAlone) {
+    ScratchFolder scratch;
+    Draws d(95006);
+    SweepRun run;
+    // The script computes an expression's quotients in decimals: (35/7)*(7/8)*8 is 35.000 and
+    // (5/9)*(9/3)*3 a unit of the last place off 5, which the natives of integers refuse, while
+    // the command alone takes the exact value.
+    // The script's truth of a number that is no integer is false.
+    run.gaps = {{"decimals of a product of quotients taken by a native of integers", "",
+                 R"(\(-?\d+/\d+\)\*\(\d+/\d+\)\*\d+)", "refused where a value exists"},
+                {"decimals of a product of quotients taken by a native of truths", "",
+                 R"(^\((isprime|ispseudoprime)\(\(-?\d+/\d+\)\*\(\d+/\d+\)\*\d+\)\)$)", "wrong value"}};
+    run.definitions = std::string(kFactorialTruth) + kTruths +
+                      "isopt(t) = type(t) == \"t_VEC\" && #t == 2 && t[1] === 'OPT;\n"
+                      // the truth t of the call as the shape f of the line takes it; a refusal may
+                      // stay allowed
+                      "SH(t, f) = if(isopt(t), my(r = f(t[2])); if(isopt(r), r, OPT(r)), f(t));\n"
+                      "AO(t) = if(isopt(t), t, OPT(t));\n"
+                      // the binomial takes no complex number, the gcd integers only
+                      "BN(x) = if(type(x) == \"t_COMPLEX\", error(\"not real\"), x);\n"
+                      // (a real function's whole value, cos(0), is that integer; its decimals
+                      // 1.00000000 may be refused as the command refuses 1.0)
+                      "GZ(x) = if(type(x) == \"t_REAL\" && abs(x - round(x)) < 10^-40, OPT(abs(round(x))),"
+                      " abs(Z(x)));\n";
+    struct Shape {
+        const char *line;    // % the call
+        const char *value;   // gp: the line's value of the call's value x
+        bool arithmetic;     // an operation on the value, not brackets alone
+    };
+    static const Shape kShapes[] = {
+        {"%*1", "x -> x", true},      {"(%)+0", "x -> x", true}, {"0+%", "x -> x", true},
+        {"1*(%)", "x -> x", true},    {"-(-%)", "x -> x", true}, {"(%)", "x -> x", false},
+        {"binom(%,1)", "BN", true},   {"0+binom(%,1)", "BN", true}, {"gcd(%,0)", "GZ", true},
+    };
+    std::set<std::string> twins;
+    for (const BuiltinCommand &command : builtin_commands())
+        if (command.twin == ScriptTwin::Native) twins.insert(command.name);
+    // the twins' lines are the ones computed inside expressions
+    const int perCommand = 8 * sweepSize(), perTwin = 40 * sweepSize();
+    for (const Row &row : kRows) {
+        if (!*row.truth || (row.flags & (kSymbolic | kTreeValue | kTextValue))) continue;
+        const bool twin = twins.count(row.name) != 0;
+        Session session;
+        for (int i = 0; i < (twin ? perTwin : perCommand); i++) {
+            SweepCase c = commandCase(d, row);
+            const Shape &shape = kShapes[d.below(std::size(kShapes))];
+            const std::string call = c.typed;
+            c.typed = shape.line;
+            c.typed.replace(c.typed.find('%'), 1, call);
+            c.group = std::string(row.name) + (twin ? "" : " (no twin)") + " as " + shape.line;
+            const bool binomial = shape.value == std::string("BN");
+            // a script's truth of a number that is no integer is false
+            if (row.flags & kTruthValue) c.truth = "iferr(" + c.truth + ", E, if(isany(E), ANY(), OPT(0)))";
+            c.truth = "SH(" + c.truth + ", " + shape.value + ")";
+            // a refusal stays allowed: of a command without a twin, of arithmetic on a truth, of
+            // the binomial of a root that fraction mode keeps exact, which is no number
+            // and of the gcd of a real number's decimals
+            if (!twin || (shape.arithmetic && (row.flags & kTruthValue)) ||
+                (binomial && c.mode == Mode::Fraction && (row.flags & kExactRootOfFraction)) ||
+                (shape.value == std::string("GZ") && (row.flags & kRealValue)))
+                c.truth = "AO(" + c.truth + ")";
+            if (c.cut != "0") c.cut = "2*(" + c.cut + ")";
+            // the binomial of a decimal is its exact text: trailing zeros dropped
+            c.shortDecimals = binomial;
             std::istringstream setup(row.setup);
             for (std::string line; std::getline(setup, line);) session.type(line);
             run.type(session, c);
