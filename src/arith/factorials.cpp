@@ -83,17 +83,34 @@ std::string &falling_factorial(BigNumber &bn, const std::string &x, const std::s
     if (isLessThan(bn, x, y)) return bn.getResult() = x + " is less than " + y;
     if (isAllDigits(x) && isAllDigits(y)) {
         nat::Nat X = nat::from_decimal(x), Y = nat::from_decimal(y);
-        uint64_t hi, lo;
-        if (!nat::to_u64(X, hi) || !nat::to_u64(Y, lo)) return bn.getResult() = kTooBig;
-        if (hi > lo && productDigits(double(lo), double(hi)) > kMaxProductDigits) return bn.getResult() = kTooBig;
-        if (hi == lo) {
+        // The factors y+1 ... x: their count bounds the work, whatever their size.
+        uint64_t count;
+        if (!nat::to_u64(nat::sub(X, Y), count)) return bn.getResult() = kTooBig;
+        if (count == 0) {
             // No factor above y: the walk stops at x itself, the last factor only when the
             // texts are the same.
             return bn.getResult() = x == y ? int_multiplication(bn, "1", x) : "1";
         }
+        uint64_t hi, lo;
+        const bool words = nat::to_u64(X, hi) && nat::to_u64(Y, lo);
+        if (words ? productDigits(double(lo), double(hi)) > kMaxProductDigits
+                  : double(count) * double(nat::decimal_digits(X)) > kMaxProductDigits)
+            return bn.getResult() = kTooBig;
         // The walk ends on y as the subtraction writes it (without leading zeros).
         bool lastFactor = y == stripLeadingZeros(y) && !y.empty();
-        nat::Nat p = lo <= 1 ? nat::factorial(hi) : nat::product_range(lo + 1, hi);
+        nat::Nat p;
+        if (words) {
+            p = lo <= 1 ? nat::factorial(hi) : nat::product_range(lo + 1, hi);
+        } else {
+            // factors past the machine words, few of them by the guard above
+            std::vector<nat::Nat> factors(count);
+            nat::Nat f = Y;
+            for (nat::Nat &factor : factors) {
+                nat::add_small(f, 1);
+                factor = f;
+            }
+            p = productTree(factors, 0, factors.size());
+        }
         if (lastFactor) p = nat::mul(p, Y);
         bn.getResult().clear();
         nat::append_decimal(p, bn.getResult(), 1);

@@ -15,11 +15,22 @@ TEST(Factorials, FallingProducts) {
                  {"1", "1", "1"},   {"3", "5", "3 is less than 5"}, {"2.5", "1", "3.75"},
                  {"20", "1", "2432902008176640000"}, {"05", "5", "1"}, {"-1.5", "-3.5", "-13.125"},
                  // signed whole numbers walk all their factors: through 0, or below it
-                 {"5", "-3", "0"}, {"-1", "-3", "-6"}, {"-1", "-1", "-1"}};
+                 {"5", "-3", "0"}, {"-1", "-3", "-6"}, {"-1", "-1", "-1"},
+                 // a few factors past the machine words are multiplied, not refused
+                 {"18446744073709551616", "18446744073709551615", "340282366920938463444927863358058659840"},
+                 {"18446744073709551618", "18446744073709551616", "6277101735386680764856636523970481806529372754906758250496"},
+                 {"1000000000000000000000000000001", "1000000000000000000000000000000",
+                  "1000000000000000000000000000001000000000000000000000000000000"},
+                 {"18446744073709551616", "018446744073709551615", "18446744073709551616"},
+                 {"18446744073709551616", "18446744073709551616", "18446744073709551616"}};
     BigNumber bn;
     for (auto &c : cases) EXPECT_EQ(falling_factorial(bn, c.x, c.y), c.want) << c.x << "!" << c.y;
     EXPECT_EQ(falling_factorial(bn, "1000", "1").size(), 2568u);
     EXPECT_EQ(falling_factorial(bn, "100000000000", "1"), "Warning> n is too big.");
+    // the count of factors decides, however large they are
+    EXPECT_EQ(falling_factorial(bn, "1000000000000000000000000000000", "1"), "Warning> n is too big.");
+    EXPECT_EQ(falling_factorial(bn, "1000000000000000000000000000000", "999999999999999999999990000000"),
+              "Warning> n is too big.");
 }
 
 // The falling product of decimals is computed at once; it must give the texts of the walk

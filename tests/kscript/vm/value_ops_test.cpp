@@ -27,6 +27,9 @@ const Transcript ARITHMETIC_TRANSCRIPTS[] = {
      "3\n1\n-1\n1.5\n3.5\n1024\ninf\n-0\n"},
     // The factorial of a double multiplies the factors down to 1.
     {"var x1 = 5d; var x2 = 2.5d; var x3 = 0.5d; println x1!, x2!, x3!;", "120\n3.75\n1\n"},
+    // A falling product of a few factors past 2^64 is computed, however large they are.
+    {"var x1 = 2 ^ 64 + 1; println x1!18446744073709551616, factorial(x1, x1 - 1);",
+     "340282366920938463481821351505477763072\n340282366920938463481821351505477763072\n"},
     // A factorial that can no longer change ends at once instead of counting down for ever.
     {"var x1 = 10d ^ 300d; var x2 = 1d / 0d; var x3 = 0d / 0d; println x1!, x2!, x3!;", "inf\ninf\n1\n"},
     // Comparisons: texts by value, doubles by value, a text beside a double by its leading integer.
