@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "oracle/digit_texts.h"
 #include "oracle/sweep_cases.h"
 #include "registry/builtin_commands.h"
 
@@ -28,6 +29,8 @@ using namespace oracle;
 // them, polynomials in x, matrices (literals, variables and expressions of them), general
 // terms of a sum, names and words.
 constexpr unsigned kTiny = 1u << 12, kPolynomial = 1u << 13, kMatrix = 1u << 14, kTerm = 1u << 15, kWord = 1u << 16;
+// Texts in another base, as written (digit_texts.h): binary, hexadecimal, octal.
+constexpr unsigned kBinary = 1u << 17, kHex = 1u << 18, kOctal = 1u << 19;
 
 // The answer's value is a listing the sweep does not check: only that it is clean.
 constexpr unsigned kListing = 1;
@@ -59,26 +62,35 @@ constexpr unsigned kNumbers = kReals | kComplex;
 constexpr unsigned kCounts = kZero | kOne | kSmall | kNegative | kDecimal | kFraction | kExpression | kComplex;
 constexpr unsigned kSearch = kZero | kOne | kTiny | kNegative | kDecimal | kFraction;
 const char *const kMatrices = "A=[1,2;3,4]\nB=[2,0;1,3]";
+// Numbers whose texts are read as written (no expression, whose text is not its value's), and
+// numbers an expression may stand for by its value (no product of rounded quotients, whose
+// digits are not its value's).
+constexpr unsigned kNumberTexts = kZero | kOne | kSmall | kNegative | kBig | kDecimal | kFraction | kComplex;
+constexpr unsigned kNumberValues = kNumberTexts | kExpression;
+constexpr unsigned kBases = kSmall | kZero | kOne | kNegative;
+// a value of its own after "out> ", on a line of its own
+const char *const kOwnValue = R"(out> (\S+)(?:\n|$))";
+const char *const kTotal = R"(Total: (\d+))";
 
 const std::vector<Row> kRows = {
     // number bases, digits, rounding
-    {"any2decimal", {kNumbers, kSmall}, ""},
-    {"binary2decimal", {kNumbers}, ""},
-    {"binary2graycode", {kNumbers}, ""},
+    {"any2decimal", {kNumberTexts | kHuge | kWord | kHex | kOctal, kBases}, "AD($1, $2)"},
+    {"binary2decimal", {kNumberTexts | kBinary}, "BD($1)"},
+    {"binary2graycode", {kNumberTexts | kBinary}, "GB($1)", 0, kOwnValue},
     {"ceil", {kNumbers | kHuge}, "W($1, ceil($1))"},
-    {"decimal2any", {kNumbers, kSmall}, ""},
-    {"decimal2binary", {kNumbers}, ""},
-    {"decimal2fraction", {kNumbers}, ""},
-    {"decimal2hex", {kNumbers | kHuge}, ""},
-    {"decimal2octal", {kNumbers | kHuge}, ""},
+    {"decimal2any", {kNumberValues | kHuge, kBases}, "DA($1, $2)", 0, kOwnValue},
+    {"decimal2binary", {kNumberValues | kHuge}, "DB($1, $P)", 0, kOwnValue},
+    {"decimal2fraction", {kNumberValues}, "DF($1, $P)", 0, kOwnValue},
+    {"decimal2hex", {kNumberValues | kHuge}, "BS(N($1), 16)", 0, kOwnValue},
+    {"decimal2octal", {kNumberValues | kHuge}, "BS(N($1), 8)", 0, kOwnValue},
     {"decimalToFraction", {kNumbers}, "Q($1)"},
     {"floor", {kNumbers | kHuge}, "W($1, floor($1))"},
-    {"graycode2binary", {kNumbers}, ""},
-    {"hex2decimal", {kNumbers | kWord}, ""},
-    {"octal2decimal", {kNumbers}, ""},
+    {"graycode2binary", {kNumberTexts | kBinary}, "BG($1)", 0, kOwnValue},
+    {"hex2decimal", {kNumberTexts | kWord | kHex}, "HX($1)"},
+    {"octal2decimal", {kNumberTexts | kOctal}, "OC($1)"},
     {"round", {kNumbers | kHuge}, "W($1, sign($1)*floor(abs($1)+1/2))"},
-    {"trimzeros", {kNumbers}, ""},
-    {"xor", {kNumbers, kNumbers}, ""},
+    {"trimzeros", {kNumberValues}, "if(type($1) == \"t_COMPLEX\", error(\"complex\"), $1 < 0, OPT($1), $1)"},
+    {"xor", {kNumberTexts | kBinary, kNumberTexts | kBinary}, "XR($1, $2)", 0, kOwnValue},
     // elementary functions
     {"cos", {kNumbers}, "W($1, cos($1))"},
     {"cot", {kNumbers}, "W($1, cotan($1))"},
@@ -242,13 +254,67 @@ const char *const kTruths =
     "SQ(a) = a = M(a); if(matsize(a)[1] != matsize(a)[2], error(\"not square\")); a;\n"
     "CF(x) = Str(\"(\", strjoin(apply(v -> Str(v), contfrac(x)), \",\"), \")\");\n"
     "FB(x) = if(type(x) == \"t_COMPLEX\", error(\"complex\"), type(x) == \"t_INT\", fibonacci(x), ANY());\n"
-    "A = [1, 2; 3, 4]; B = [2, 0; 1, 3];\n";
+    "A = [1, 2; 3, 4]; B = [2, 0; 1, 3];\n"
+    // texts in other bases: a number's digits as written; a digit's value (letters either case)
+    "TX(x) = if(type(x) == \"t_STR\", x, type(x) == \"t_INT\", Str(x), error(\"no digit text\"));\n"
+    "DV(c) = if(c >= 48 && c <= 57, c - 48, c >= 97 && c <= 122, c - 87, c >= 65 && c <= 90, c - 55, 99);\n"
+    // an integer in base b, lower-case letters, hexadecimal and octal with their prefixes
+    "BS(n, b) = if(n == 0, return(\"0\")); concat(if(n < 0, \"-\", \"\"), concat(if(b == 16, \"0x\", b == 8, \"0\", \"\"),"
+    " Strchr(apply(d -> if(d < 10, 48 + d, 87 + d), digits(abs(n), b)))));\n"
+    "DA(n, b) = if(type(b) != \"t_INT\" || b < 2 || b > 36, error(\"no base\")); BS(Z(n), b);\n"
+    // "0x" and "0" texts, signed; a lone 0 may be taken as 0
+    "HX(x) = my(v = Vecsmall(TX(x)), neg = #v && v[1] == 45, r = 0); if(!#v, ANY()); if(neg, v = v[2..#v]);"
+    " if(#v == 1 && v[1] == 48 && !neg, return(OPT(0))); if(#v < 3 || v[1] != 48 || v[2] != 120, error(\"no 0x\"));"
+    " for(i = 3, #v, my(c = DV(v[i])); if(c > 15, error(\"no hex digit\")); r = 16 * r + c); if(neg, -r, r);\n"
+    "OC(x) = my(v = Vecsmall(TX(x)), neg = #v && v[1] == 45, r = 0); if(neg, v = v[2..#v]);"
+    " if(#v == 1 && v[1] == 48 && !neg, return(OPT(0))); if(#v < 2 || v[1] != 48, error(\"no 0\"));"
+    " for(i = 2, #v, my(c = DV(v[i])); if(c > 7, error(\"no octal digit\")); r = 8 * r + c); if(neg, -r, r);\n"
+    // a text in base b; a digit beyond the base may be refused or taken at its value
+    "AD(x, b) = my(s = TX(x), v = Vecsmall(s), neg = 0, r = 0, over = 0);"
+    " if(type(b) != \"t_INT\" || b < 2 || b > 36, error(\"no base\")); if(!#v, ANY()); if(v[1] == 45, neg = 1; v = v[2..#v]);"
+    " if(#v >= 2 && v[1] == 48 && v[2] == 120, return(HX(s))); if(#v >= 2 && v[1] == 48, return(OC(s)));"
+    " for(i = 1, #v, my(c = DV(v[i])); if(c > 35, error(\"no digit\")); over = over || c >= b; r = b * r + c);"
+    " if(neg, r = -r); if(over, OPT(r), r);\n"
+    // binary digits: their value (a point, no sign), Gray code both ways, the exclusive or
+    "BT(x) = my(v = Vecsmall(TX(x))); if(!#v, error(\"empty\")); for(i = 1, #v, if(v[i] != 48 && v[i] != 49, error(\"not binary\"))); v;\n"
+    "BD(x) = my(v = Vecsmall(TX(x)), r = 0, w = 1, pt = 0); if(!#v, error(\"empty\")); for(i = 1, #v,"
+    " if(v[i] == 46 && !pt, pt = 1, v[i] != 48 && v[i] != 49, error(\"not binary\"), pt, w /= 2; r += w * (v[i] - 48),"
+    " r = 2 * r + v[i] - 48)); r;\n"
+    "GB(x) = my(v = BT(x), g = v); for(i = 2, #v, g[i] = 48 + bitxor(v[i] - 48, v[i - 1] - 48)); Strchr(g);\n"
+    "BG(x) = my(g = BT(x), b = g); for(i = 2, #g, b[i] = 48 + bitxor(g[i] - 48, b[i - 1] - 48)); Strchr(b);\n"
+    "XR(x, y) = my(a = BT(x), b = BT(y), n = max(#a, #b), r);"
+    " a = concat(Vecsmall(vector(n - #a, i, 48)), a); b = concat(Vecsmall(vector(n - #b, i, 48)), b);"
+    " r = vector(n, i, 48 + bitxor(a[i] - 48, b[i] - 48)); Strchr(r);\n"
+    // a number in binary: the integer's bits, then the point and p bits of the fraction, cut; an
+    // expression's value is taken at p decimals first
+    "IB(n) = if(n == 0, \"0\", Strchr(apply(d -> 48 + d, digits(n, 2))));\n"
+    "DB(x, p) = my(q = Q(x), i, f); if(q < 0, error(\"negative\")); if(type(q) == \"t_INT\", return(IB(q)));"
+    " q = round(q * 10^p) / 10^p; i = floor(q); f = digits(floor((q - i) * 2^p), 2);"
+    " concat(IB(i), concat(\".\", Strchr(apply(d -> 48 + d, concat(vector(p - #f, k, 0), f)))));\n"
+    // a decimal as a mixed and an improper fraction: 2+1|2==5|2, -(2+1|2)==-(5|2); an integer n|1
+    "DF(x, p) = my(q = Q(x), a, i, m, w); if(type(q) != \"t_INT\", q = round(q * 10^p) / 10^p);"
+    " if(type(q) == \"t_INT\", return(Str(q, \"|1\"))); a = abs(q); i = truncate(a);"
+    " m = Str(i, \"+\", numerator(a - i), \"|\", denominator(a - i)); w = Str(numerator(a), \"|\", denominator(a));"
+    " if(q < 0, Str(\"-(\", m, \")==-(\", w, \")\"), Str(m, \"==\", w));\n";
 
 std::string substituted(std::string text, const std::vector<Typed> &arguments) {
     for (size_t k = arguments.size(); k > 0; k--) {
         const std::string mark = "$" + std::to_string(k);
         for (size_t at; (at = text.find(mark)) != std::string::npos;)
             text.replace(at, mark.size(), "(" + arguments[k - 1].gp + ")");
+    }
+    return text;
+}
+
+// $P the precision, $T1.. the arguments' texts as typed, as gp strings (a text reversed).
+std::string withTexts(std::string text, const std::vector<Typed> &arguments, int precision) {
+    for (size_t at; (at = text.find("$P")) != std::string::npos;) text.replace(at, 2, std::to_string(precision));
+    for (size_t k = arguments.size(); k > 0; k--) {
+        const std::string mark = "$T" + std::to_string(k);
+        std::string quoted = "\"";
+        for (char c : arguments[k - 1].typed) quoted += c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
+        quoted += "\"";
+        for (size_t at; (at = text.find(mark)) != std::string::npos;) text.replace(at, mark.size(), quoted);
     }
     return text;
 }
@@ -309,7 +375,7 @@ Term termArgument(Draws &d, const std::string &command) {
 
 Typed argumentOf(Draws &d, unsigned classes) {
     std::vector<unsigned> special;
-    for (unsigned bit : {kTiny, kPolynomial, kMatrix, kWord})
+    for (unsigned bit : {kTiny, kPolynomial, kMatrix, kWord, kBinary, kHex, kOctal})
         if (classes & bit) special.push_back(bit);
     const unsigned numbers = classes & (kAll | kHuge);
     if (!special.empty() && (numbers == 0 || d.below(2))) {
@@ -317,6 +383,9 @@ Typed argumentOf(Draws &d, unsigned classes) {
         if (bit == kTiny) return Draws::number(std::to_string(d.between(2, 7)));
         if (bit == kPolynomial) return polynomialArgument(d);
         if (bit == kMatrix) return matrixArgument(d);
+        if (bit == kBinary) return binaryText(d);
+        if (bit == kHex) return hexText(d);
+        if (bit == kOctal) return octalText(d);
         return wordArgument(d);
     }
     return drawOf(d, numbers ? numbers : kSmall);
@@ -355,7 +424,7 @@ SweepCase commandCase(Draws &d, const Row &row) {
     else if (truth == "PRECISION") truth = std::to_string(c.precision);
     else if (truth == "LENGTH") truth = std::to_string(arguments[0].typed.size());
     else if (truth == "TERM") truth = "ANY()";
-    c.truth = substituted(truth, arguments);
+    c.truth = substituted(withTexts(truth, arguments, c.precision), arguments);
     c.cut = substituted(row.cut, arguments);
     if (row.name == std::string("pi") && arguments[0].typed == "0") c.truth = "0";
     return c;
