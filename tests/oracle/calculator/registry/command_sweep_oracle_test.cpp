@@ -71,6 +71,7 @@ constexpr unsigned kBases = kSmall | kZero | kOne | kNegative;
 // a value of its own after "out> ", on a line of its own
 const char *const kOwnValue = R"(out> (\S+)(?:\n|$))";
 const char *const kTotal = R"(Total: (\d+))";
+const char *const kResult = R"(result> (\S+)(?:\n|$))";
 
 const std::vector<Row> kRows = {
     // number bases, digits, rounding
@@ -131,8 +132,10 @@ const std::vector<Row> kRows = {
     // divisibility
     {"gcd", {kNumbers | kHuge, kNumbers | kHuge}, "gcd(Z($1), Z($2))"},
     {"lcm", {kNumbers | kHuge, kNumbers | kHuge}, "lcm(Z($1), Z($2))"},
-    {"gcd2", {kNumbers | kHuge, kNumbers | kHuge}, ""},
-    {"EulerBrackets", {kNumbers, kNumbers}, ""},
+    {"gcd2", {kNumberTexts | kHuge, kNumberTexts | kHuge}, "gcd(N($1), N($2))"},
+    // K(a,b) = a*b+1
+    {"EulerBrackets", {kNumberValues, kNumberValues},
+     "if(type($1) == \"t_COMPLEX\" || type($2) == \"t_COMPLEX\", OPT($1 * $2 + 1), $1 * $2 + 1)"},
     {"expmod", {kNumbers | kHuge, kNumbers | kBig, kNumbers | kBig},
      "if(Z($2) < 0, OPT(lift(Mod(Z($1), P($3))^$2)), lift(Mod(Z($1), P($3))^$2))"},
     {"multiplicativeOrder", {kNumbers, kNumbers},
@@ -146,13 +149,15 @@ const std::vector<Row> kRows = {
     {"nextMRprime", {kNumbers | kHuge}, "if(Z($1) < 0, OPT(2), nextprime($1+1))"},
     {"prevMRprime", {kNumbers | kHuge}, "precprime(P($1)-1) + if($1 <= 2, error(\"none\"), 0)"},
     // the prime table
-    {"Primes", {kCounts}, ""},
+    {"Primes", {kCounts}, "primes([2, N($1)])", 0, R"((\[[0-9, ]*\]))"},
     {"p", {kCounts}, "if(P($1) > 303, ANY(), prime($1))", 0, "", "Primes(2000)"},
     {"index_of_prime", {kCounts}, "if(!isprime(Z($1)), error(\"not a prime\"), $1 > 2000, ANY(), primepi($1))", 0, "",
      "Primes(2000)"},
-    {"list_pi_x", {kCounts, kCounts}, "", 0, "", "Primes(2000)"},
-    {"listpseudoprimes", {kCounts}, ""},
-    {"goldbach", {kCounts}, ""},
+    // the first line of the table: pi of the first bound
+    {"list_pi_x", {kNumberTexts & ~kBig, kNumberTexts & ~kBig}, "N($2) * 0 + primepi(N($1))", 0,
+     R"(pi\(x\)\n-+\n-?\d+\t(\d+))", "Primes(2000)"},
+    {"listpseudoprimes", {kCounts}, "PS($1)", 0, kTotal},
+    {"goldbach", {kCounts}, "GC($1)", 0, kTotal},
     // factorisation and arithmetic functions
     {"factorise", {kCounts | kBig}, "FS(P($1))", 0, R"(out> ([0-9*^]+))"},
     {"Factorise", {kCounts | kBig}, "if(P($1) == 1, ANY(), FP($1))", 0, R"(out> (.*))"},
@@ -182,16 +187,16 @@ const std::vector<Row> kRows = {
     {"Factorial", {kCounts}, "if(N($1) > 5000, ANY(), $1!)"},
     // past 10,000 factors the walk of a decimal's or a fraction's binomial may be refused
     {"binom", {kCounts, kCounts}, "if(type($1) != \"t_INT\" && Z($2) > 10000, ANY(), binomial(Q($1), Z($2)))"},
-    {"reverse", {kNumbers | kWord}, "", kEchoes},
+    {"reverse", {kNumbers | kWord}, "RV($T1)", kEchoes, R"(out> (.*))"},
     {"reverse_plus", {kNumbers, kNumbers}, ""},
     // sequences
-    {"Farey", {kCounts}, ""},
-    {"farey", {kCounts}, ""},
+    {"Farey", {kCounts}, "FC($1)", 0, R"(Total = (\d+))"},
+    {"farey", {kCounts}, "FC($1)", 0, R"(Total = (\d+))"},
     {"continued_fraction", {kNumbers}, "CF(Q($1))"},
     // of another number a whole one near it is taken, and said: F(2) = 1
     {"fibonacci", {kCounts}, "FB($1)", 0, R"(F\(-?\d+\) ?= ?(\S+))"},
     {"Fibonacci", {kCounts}, "FB($1)", 0, R"(F\(-?\d+\) ?= ?(\S+))"},
-    {"Collatz", {kSearch}, ""},
+    {"Collatz", {kSearch | kSmall | kBig | kExpression}, "CZ($1)"},
     {"print3x1Maps", {kSearch, kSearch}, ""},
     // integer searches
     {"squaresum", {kSearch, kSearch}, ""},
@@ -199,7 +204,8 @@ const std::vector<Row> kRows = {
     {"cubicsum2", {kSearch, kSearch, kSearch}, ""},
     {"solve_x3plusy3_zn", {kSearch, kSearch}, ""},
     {"solve_n3plus_until_m3_eq_p3", {kSearch, kSearch}, ""},
-    {"subset", {kSearch, kSearch}, ""},
+    // -1 for an empty set or none taken
+    {"subset", {kSearch, kSearch}, "if(N($1) < N($2), error(\"fewer\"), $1 == 0 || $2 == 0, -1, 0)"},
     // linear equations in integers
     {"IndefiniteEquation", {kNumbers, kNumbers}, ""},
     // polynomials
@@ -209,12 +215,16 @@ const std::vector<Row> kRows = {
     {"deg", {kPolynomial}, "if($1 == 0, ANY(), poldegree($1))"},
     {"monic_polyn", {kPolynomial}, "if(poldegree($1) < 1, ANY(), $1/pollead($1))", kSymbolic},
     {"polyn_items", {kPolynomial}, ""},
-    {"div", {kPolynomial, kPolynomial}, ""},
-    {"Gcd2", {kPolynomial, kPolynomial}, ""},
-    {"Gcd", {kPolynomial, kPolynomial}, ""},
+    // the quotient, or the quotient and the remainder over the divisor: (x+1)+(1)/(x-1)
+    {"div", {kPolynomial, kPolynomial}, "if($2 == 0, error(\"zero\"), $1 / $2)", kSymbolic, R"(\n([^\n]+)\n-{24})"},
+    // a gcd is one up to a constant factor; Euclid's steps may refuse to start with a zero
+    {"Gcd2", {kPolynomial, kPolynomial}, "if($1 == 0 || $2 == 0, OPT(PG($1, $2)), PG($1, $2))", kSymbolic},
+    {"Gcd", {kPolynomial, kPolynomial}, "PG($1, $2)", kSymbolic},
     {"PrimitivePolyn", {kPolynomial}, "if($1 == 0, ANY(), abs(content($1)) == 1)"},
-    {"Eisenstein", {kPolynomial}, ""},
-    {"LagrangePolyn", {kNumbers, kNumbers}, ""},
+    {"Eisenstein", {kPolynomial}, "EI($1)", 0, "out> (True|False),"},
+    // through one point: the constant
+    {"LagrangePolyn", {kNumberTexts, kNumberTexts},
+     "if(type($1) == \"t_COMPLEX\" || type($2) == \"t_COMPLEX\", OPT($2), $2)", 0, R"(\n *= *([^\n]+))"},
     {"symbol", {kWord}, ""},
     {"multipolyn_items", {kPolynomial}, ""},
     // series and sums
@@ -222,8 +232,9 @@ const std::vector<Row> kRows = {
     {"printSeries", {kTerm}, ""},
     {"printRecursiveSeries", {kTerm}, ""},
     // limits, derivatives, postfix
-    {"lim", {kPolynomial, kWord, kNumbers}, ""},
-    {"limit", {kPolynomial, kWord, kNumbers}, ""},
+    // the polynomial is read in x whatever the name
+    {"lim", {kPolynomial, kWord, kNumberTexts}, "LM($1, $2, $3)", 0, kResult},
+    {"limit", {kPolynomial, kWord, kNumberTexts}, "LM($1, $2, $3)", 0, kResult},
     {"diff", {kPolynomial}, "deriv($1)", kSymbolic | kTreeValue},
     {"InfixToPostfix", {kNumbers}, ""},
     {"solve", {kPolynomial}, ""},
@@ -295,7 +306,26 @@ const char *const kTruths =
     "DF(x, p) = my(q = Q(x), a, i, m, w); if(type(q) != \"t_INT\", q = round(q * 10^p) / 10^p);"
     " if(type(q) == \"t_INT\", return(Str(q, \"|1\"))); a = abs(q); i = truncate(a);"
     " m = Str(i, \"+\", numerator(a - i), \"|\", denominator(a - i)); w = Str(numerator(a), \"|\", denominator(a));"
-    " if(q < 0, Str(\"-(\", m, \")==-(\", w, \")\"), Str(m, \"==\", w));\n";
+    " if(q < 0, Str(\"-(\", m, \")==-(\", w, \")\"), Str(m, \"==\", w));\n"
+    // base-2 Fermat pseudoprimes up to n; Goldbach's sums of n (odd primes from 3; 4 and 5 one each)
+    "PS(n) = my(c = 0); forcomposite(k = 4, N(n), if(Mod(2, k)^(k - 1) == 1, c++)); c;\n"
+    "GC(n) = my(c = 0); if(N(n) < 4, return(0)); if(n < 6, return(1)); if(n % 2 == 0,"
+    " forprime(p = 3, n / 2, if(isprime(n - p), c++)), forprime(p = 3, n / 3, forprime(q = p, (n - p) / 2,"
+    " if(n - p - q >= q && isprime(n - p - q), c++)))); c;\n"
+    // a typed text backwards, without its blanks, "mod" kept a word
+    "RV(s) = my(v = select(c -> c != 32, Vec(Vecrev(Vecsmall(s))))); for(i = 1, #v - 2,"
+    " if(v[i] == 100 && v[i + 1] == 111 && v[i + 2] == 109, v[i] = 109; v[i + 2] = 100)); Strchr(v);\n"
+    // the Farey sequence's length; the steps of n's 3x+1 orbit down to 1
+    "FC(n) = 1 + sum(k = 1, P(n), eulerphi(k));\n"
+    "CZ(n) = my(c = 0); P(n); while(n > 1, n = if(n % 2, 3 * n + 1, n / 2); c++); c;\n"
+    // the gcd of two polynomials: any constant multiple of gp's
+    "PG(a, b) = my(g = gcd(a, b)); if(g == 0, 0, (v) -> v != 0 && type(v / g) != \"t_RFRAC\" && poldegree(v / g) <= 0);\n"
+    // Eisenstein's criterion over the integers
+    "EI(f) = my(n = poldegree(f), g = 0, p); if(n < 1, return(\"False\")); if(denominator(content(f)) != 1, ANY());"
+    " for(i = 0, n - 1, g = gcd(g, polcoef(f, i))); if(g == 0, return(\"False\")); p = factor(abs(g))[, 1];"
+    " for(k = 1, #p, if(pollead(f) % p[k] != 0 && polcoef(f, 0) % p[k]^2 != 0, return(\"True\"))); \"False\";\n"
+    // a limit of a polynomial at a number: its value; with another name than x it may be refused
+    "LM(f, w, c) = if(w != \"x\" || type(c) == \"t_COMPLEX\", OPT(subst(f, x, c)), subst(f, x, c));\n";
 
 std::string substituted(std::string text, const std::vector<Typed> &arguments) {
     for (size_t k = arguments.size(); k > 0; k--) {
@@ -425,6 +455,8 @@ SweepCase commandCase(Draws &d, const Row &row) {
     else if (truth == "LENGTH") truth = std::to_string(arguments[0].typed.size());
     else if (truth == "TERM") truth = "ANY()";
     c.truth = substituted(withTexts(truth, arguments, c.precision), arguments);
+    // the reverse of nothing is nothing: an empty answer
+    if ((row.flags & kEchoes) && !arguments.empty() && arguments[0].typed.empty()) c.listing = true;
     c.cut = substituted(row.cut, arguments);
     if (row.name == std::string("pi") && arguments[0].typed == "0") c.truth = "0";
     return c;
@@ -445,6 +477,13 @@ void readValue(SweepCase &c, const Row &row) {
     for (auto m = std::sregex_iterator(head.begin(), head.end(), pattern); m != std::sregex_iterator(); ++m) {
         value = (*m)[1].str();
         end = size_t(m->position(1) + m->length(1));
+    }
+    // a count after a long listing (Total = 490) is read in the text's tail
+    if (value.empty() && c.shown.size() > head.size()) {
+        const std::string tail = c.shown.substr(c.shown.size() - 2000);
+        for (auto m = std::sregex_iterator(tail.begin(), tail.end(), pattern); m != std::sregex_iterator(); ++m)
+            value = (*m)[1].str();
+        end = 0;
     }
     if (value.empty()) return;
     if (end == head.size())
