@@ -32,7 +32,7 @@ TEST(DivisibilityCommands, Transcript) {
                          {"_", texts::lastAnswer("166")},
                          // items that are quotients count at their exact values, rounded once
                          {"EulerBrackets(1/3,3)", "2" + closing},
-                         {"EulerBrackets(29|7,32)", "133.57142857" + closing},
+                         {"EulerBrackets(5|4,4|5)", "2" + closing},
                          {"EulerBrackets(-3,2)", "-5" + closing},
                          {"EulerBrackets(3,x)",
                           "syntax error> \nhint> EulerBrackets(k1,k2,...,km)\n"
