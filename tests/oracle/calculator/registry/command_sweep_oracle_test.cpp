@@ -46,6 +46,8 @@ constexpr unsigned kSaysPrime = 32, kSaysComposite = 64;
 // A fraction written with the bar has its exact root in every mode: sqrt(22|7) is
 // sqrt(22)|sqrt(7), whose value gp checks.
 constexpr unsigned kExactRootOfFraction = 128;
+// The value is a matrix shown as rows of cells, each cell ended by a tab: its last block.
+constexpr unsigned kMatrixValue = 256;
 const char *const kPrimeSentence = R"(is a (prime|PRIME|composite|COMPOSITE) number)";
 
 struct Row {
@@ -240,12 +242,14 @@ const std::vector<Row> kRows = {
     {"solve", {kPolynomial}, ""},
     // matrices
     {"det", {kMatrix}, "matdet(SQ($1))", 0, "", kMatrices},
-    {"inv", {kMatrix}, "", 0, "", kMatrices},
+    // each cell rounded at the precision
+    {"inv", {kMatrix}, "MI(SQ($1), $P)", kMatrixValue, "", kMatrices},
     {"QR", {kMatrix}, "", 0, "", kMatrices},
     {"rank", {kMatrix}, "matrank(M($1))", 0, "", kMatrices},
-    {"transpose", {kMatrix}, "", 0, "", kMatrices},
+    {"transpose", {kMatrix}, "MV(M($1)~)", kMatrixValue, "", kMatrices},
     {"transform", {kMatrix, kWord}, "", 0, "", kMatrices},
-    {"CofactorMatrix", {kMatrix, kTiny, kTiny}, "", 0, "", kMatrices},
+    // the matrix without the row and the column
+    {"CofactorMatrix", {kMatrix, kTiny | kOne, kTiny | kOne}, "CM($1, $2, $3)", kMatrixValue, "", kMatrices},
     {"DetExpansion", {kMatrix, kWord}, "", 0, "", kMatrices},
     {"E", {kTiny, kTiny, kWord}, ""},
 };
@@ -266,6 +270,13 @@ const char *const kTruths =
     "CF(x) = Str(\"(\", strjoin(apply(v -> Str(v), contfrac(x)), \",\"), \")\");\n"
     "FB(x) = if(type(x) == \"t_COMPLEX\", error(\"complex\"), type(x) == \"t_INT\", fibonacci(x), ANY());\n"
     "A = [1, 2; 3, 4]; B = [2, 0; 1, 3];\n"
+    // a matrix as its rows are read back: one row a vector, one cell a number
+    "MV(m) = if(#m~ == 1 && #m == 1, m[1, 1], #m~ == 1, m[1, ], m);\n"
+    "MI(a, p) = my(t); if(matdet(a) == 0, error(\"singular\")); t = MV(a^-1);"
+    " (v) -> my(d = v - t); if(type(d) == \"t_MAT\", d = concat(Vec(d))); if(type(d) != \"t_VEC\" && type(d) != \"t_COL\", d = [d]);"
+    " vecmax(abs(d)) <= 10^-p / 2 + 10^-(p + 40);\n"
+    "CM(a, i, j) = a = SQ(a); if(i > #a~ || j > #a, error(\"no such cell\")); if(#a~ == 1 || #a == 1, ANY());"
+    " MV(vecextract(a, select(k -> k != i, [1..#a~]), select(k -> k != j, [1..#a])));\n"
     // texts in other bases: a number's digits as written; a digit's value (letters either case)
     "TX(x) = if(type(x) == \"t_STR\", x, type(x) == \"t_INT\", Str(x), error(\"no digit text\"));\n"
     "DV(c) = if(c >= 48 && c <= 57, c - 48, c >= 97 && c <= 122, c - 87, c >= 65 && c <= 90, c - 55, 99);\n"
@@ -462,8 +473,55 @@ SweepCase commandCase(Draws &d, const Row &row) {
     return c;
 }
 
+// The last block of rows of cells in a text (cells ended by tabs, a row a line), as gp writes
+// a matrix: [1,3;2,4]; one cell as a number. Empty when there is none; `said` the first line of
+// words after it (a singular matrix's message after its rows), when there is one.
+std::string lastMatrix(const std::string &shown, std::string &said) {
+    std::vector<std::string> rows, block;
+    for (const std::string &line : answerLines(shown)) {
+        if (line.find('\t') != std::string::npos && onlyOf(line, "-+0123456789.|/\t ")) {
+            block.push_back(line);
+            said.clear();
+            continue;
+        }
+        if (!block.empty()) rows = block;
+        block.clear();
+        if (!rows.empty() && said.empty() && line != ">>" && line.rfind(">> ", 0) != 0 && line.rfind("out>", 0) != 0)
+            said = line;
+    }
+    if (!block.empty()) rows = block;
+    std::string text, cell;
+    size_t cells = 0;
+    for (const std::string &row : rows) {
+        if (!text.empty()) text += ";";
+        bool first = true;
+        for (char ch : row + "\t") {
+            if (ch != '\t') {
+                if (ch != ' ') cell += ch;
+                continue;
+            }
+            if (cell.empty()) continue;
+            text += (first ? "" : ",") + cell;
+            first = false;
+            cell.clear();
+            cells++;
+        }
+    }
+    if (cells == 1) return text;
+    return rows.empty() ? "" : "[" + text + "]";
+}
+
 // A value in the answer's own form: the pattern's first group.
 void readValue(SweepCase &c, const Row &row) {
+    if ((row.flags & kMatrixValue) && c.answer.kind != AnswerKind::Refusal) {
+        for (const std::string &line : answerLines(c.shown))
+            if (refusalHead(line)) return;
+        std::string said;
+        const std::string matrix = lastMatrix(c.shown, said);
+        if (!said.empty()) c.answer = {AnswerKind::Refusal, said, ""};
+        else if (!matrix.empty()) c.answer = {AnswerKind::Value, matrix, ""};
+        return;
+    }
     if (!*row.reader || (c.answer.kind == AnswerKind::Bad && c.answer.why != "neither a value nor a refusal")) return;
     for (const std::string &line : answerLines(c.shown))
         if (refusalHead(line)) return;
