@@ -122,7 +122,8 @@ const std::vector<Row> kRows = {
     {"SELECT", {kWord}, ""},
     {"SET", {kWord, kWord | kNumbers}, ""},
     {"setprecision", {kCounts}, ""},
-    {"sort", {kNumbers, kNumbers, kNumbers}, ""},
+    // each item rounded at the precision (a list with a complex number is shown back as typed)
+    {"sort", {kNumberValues & ~kComplex, kNumberValues & ~kComplex, kNumberValues & ~kComplex}, "SR([$1, $2, $3], $P)"},
     // plugins
     {"free_plugin", {kWord}, ""},
     {"list_plugins", {kWord | kZero}, ""},
@@ -192,8 +193,9 @@ const std::vector<Row> kRows = {
     {"reverse", {kNumbers | kWord}, "RV($T1)", kEchoes, R"(out> (.*))"},
     {"reverse_plus", {kNumbers, kNumbers}, ""},
     // sequences
-    {"Farey", {kCounts}, "FC($1)", 0, R"(Total = (\d+))"},
-    {"farey", {kCounts}, "FC($1)", 0, R"(Total = (\d+))"},
+    // the count of terms; past 1000 the listing may be refused for its length
+    {"Farey", {kCounts}, "if(P($1) > 1000, ANY(), FC($1))", 0, R"(Total = (\d+))"},
+    {"farey", {kCounts}, "if(P($1) > 1000, ANY(), FC($1))", 0, R"(Total = (\d+))"},
     {"continued_fraction", {kNumbers}, "CF(Q($1))"},
     // of another number a whole one near it is taken, and said: F(2) = 1
     {"fibonacci", {kCounts}, "FB($1)", 0, R"(F\(-?\d+\) ?= ?(\S+))"},
@@ -272,9 +274,12 @@ const char *const kTruths =
     "A = [1, 2; 3, 4]; B = [2, 0; 1, 3];\n"
     // a matrix as its rows are read back: one row a vector, one cell a number
     "MV(m) = if(#m~ == 1 && #m == 1, m[1, 1], #m~ == 1, m[1, ], m);\n"
-    "MI(a, p) = my(t); if(matdet(a) == 0, error(\"singular\")); t = MV(a^-1);"
-    " (v) -> my(d = v - t); if(type(d) == \"t_MAT\", d = concat(Vec(d))); if(type(d) != \"t_VEC\" && type(d) != \"t_COL\", d = [d]);"
+    "MI(a, p) = my(t); if(matdet(a) == 0, error(\"singular\")); t = MV(a^-1); (s) -> NEAR(eval(s), t, p);\n"
+    // values within half a unit of the precision's last decimal of the truth's, cell by cell
+    "NEAR(v, t, p) = my(d = v - t); if(type(d) == \"t_MAT\", d = concat(Vec(d))); if(type(d) != \"t_VEC\" && type(d) != \"t_COL\", d = [d]);"
     " vecmax(abs(d)) <= 10^-p / 2 + 10^-(p + 40);\n"
+    "SR(v, p) = my(t); for(i = 1, #v, if(type(v[i]) == \"t_COMPLEX\", ANY())); t = vecsort(v);"
+    " (s) -> my(w = eval(concat([\"[\", s, \"]\"]))); #w == #t && NEAR(w, t, p);\n"
     "CM(a, i, j) = a = SQ(a); if(i > #a~ || j > #a, error(\"no such cell\")); if(#a~ == 1 || #a == 1, ANY());"
     " MV(vecextract(a, select(k -> k != i, [1..#a~]), select(k -> k != j, [1..#a])));\n"
     // texts in other bases: a number's digits as written; a digit's value (letters either case)
@@ -330,7 +335,7 @@ const char *const kTruths =
     "FC(n) = 1 + sum(k = 1, P(n), eulerphi(k));\n"
     "CZ(n) = my(c = 0); P(n); while(n > 1, n = if(n % 2, 3 * n + 1, n / 2); c++); c;\n"
     // the gcd of two polynomials: any constant multiple of gp's
-    "PG(a, b) = my(g = gcd(a, b)); if(g == 0, 0, (v) -> v != 0 && type(v / g) != \"t_RFRAC\" && poldegree(v / g) <= 0);\n"
+    "PG(a, b) = my(g = gcd(a, b)); if(g == 0, 0, (s) -> my(v = eval(s)); v != 0 && type(v / g) != \"t_RFRAC\" && poldegree(v / g) <= 0);\n"
     // Eisenstein's criterion over the integers
     "EI(f) = my(n = poldegree(f), g = 0, p); if(n < 1, return(\"False\")); if(denominator(content(f)) != 1, ANY());"
     " for(i = 0, n - 1, g = gcd(g, polcoef(f, i))); if(g == 0, return(\"False\")); p = factor(abs(g))[, 1];"
