@@ -164,7 +164,8 @@ const std::vector<Row> kRows = {
     // factorisation and arithmetic functions
     {"factorise", {kCounts | kBig}, "FS(P($1))", 0, R"(out> ([0-9*^]+))"},
     {"Factorise", {kCounts | kBig}, "if(P($1) == 1, ANY(), FP($1))", 0, R"(out> (.*))"},
-    {"Factorise_analysis", {kCounts}, ""},
+    // delta: the product of (e+1) over the primes 4k+1, 0 when a prime 4k+3 has an odd power
+    {"Factorise_analysis", {kCounts}, "DL($1)", 0, R"(delta\(\d+\) = (-?\d+))"},
     {"firstfactor", {kCounts | kBig}, "if(P($1) == 1, ANY(), factor($1)[1, 1])"},
     {"tau", {kCounts | kBig}, "numdiv(P($1))"},
     {"biggest_factor", {kCounts | kBig}, "if(P($1) == 1, ANY(), vecmax(factor($1)[, 1]))"},
@@ -211,7 +212,8 @@ const std::vector<Row> kRows = {
     // -1 for an empty set or none taken
     {"subset", {kSearch, kSearch}, "if(N($1) < N($2), error(\"fewer\"), $1 == 0 || $2 == 0, -1, 0)"},
     // linear equations in integers
-    {"IndefiniteEquation", {kNumbers, kNumbers}, ""},
+    // ax+by = 1 is solved (1) or has no solution (0)
+    {"IndefiniteEquation", {kNumberTexts, kNumberTexts}, "gcd(Z($1), Z($2)) == 1"},
     // polynomials
     {"simplify", {kPolynomial}, "$1", kSymbolic},
     {"ispolyn", {kPolynomial | kNumbers}, ""},
@@ -280,6 +282,8 @@ const char *const kTruths =
     " vecmax(abs(d)) <= 10^-p / 2 + 10^-(p + 40);\n"
     "SR(v, p) = my(t); for(i = 1, #v, if(type(v[i]) == \"t_COMPLEX\", ANY())); t = vecsort(v);"
     " (s) -> my(w = eval(concat([\"[\", s, \"]\"]))); #w == #t && NEAR(w, t, p);\n"
+    "DL(n) = my(f = factor(P(n)), d = 1); for(i = 1, #f~, if(f[i, 1] % 4 == 1, d *= f[i, 2] + 1,"
+    " f[i, 1] % 4 == 3 && f[i, 2] % 2, d = 0)); d;\n"
     "CM(a, i, j) = a = SQ(a); if(i > #a~ || j > #a, error(\"no such cell\")); if(#a~ == 1 || #a == 1, ANY());"
     " MV(vecextract(a, select(k -> k != i, [1..#a~]), select(k -> k != j, [1..#a])));\n"
     // texts in other bases: a number's digits as written; a digit's value (letters either case)
