@@ -216,11 +216,12 @@ const std::vector<Row> kRows = {
     {"IndefiniteEquation", {kNumberTexts, kNumberTexts}, "gcd(Z($1), Z($2)) == 1"},
     // polynomials
     {"simplify", {kPolynomial}, "$1", kSymbolic},
-    {"ispolyn", {kPolynomial | kNumbers}, ""},
+    {"ispolyn", {kPolynomial | kNumbers}, "if(type($1) == \"t_COMPLEX\", ANY(), \"Yes\")", 0, R"(\n(Yes|No)\n)"},
     {"integrate", {kPolynomial}, "intformal($1)", kSymbolic},
     {"deg", {kPolynomial}, "if($1 == 0, ANY(), poldegree($1))"},
     {"monic_polyn", {kPolynomial}, "if(poldegree($1) < 1, ANY(), $1/pollead($1))", kSymbolic},
-    {"polyn_items", {kPolynomial}, ""},
+    // its terms, the zero polynomial one
+    {"polyn_items", {kPolynomial}, "max(1, #select(c -> c != 0, Vec($1)))", 0, R"(Total: (\d+) items)"},
     // the quotient, or the quotient and the remainder over the divisor: (x+1)+(1)/(x-1)
     {"div", {kPolynomial, kPolynomial}, "if($2 == 0, error(\"zero\"), $1 / $2)", kSymbolic, R"(\n([^\n]+)\n-{24})"},
     // a gcd is one up to a constant factor; Euclid's steps may refuse to start with a zero
