@@ -48,6 +48,8 @@ constexpr unsigned kSaysPrime = 32, kSaysComposite = 64;
 constexpr unsigned kExactRootOfFraction = 128;
 // The value is a matrix shown as rows of cells, each cell ended by a tab: its last block.
 constexpr unsigned kMatrixValue = 256;
+// A hint line before the value repeats the arguments as the command reads them (321+54).
+constexpr unsigned kHintRepeats = 512;
 const char *const kPrimeSentence = R"(is a (prime|PRIME|composite|COMPOSITE) number)";
 
 struct Row {
@@ -192,7 +194,8 @@ const std::vector<Row> kRows = {
     // past 10,000 factors the walk of a decimal's or a fraction's binomial may be refused
     {"binom", {kCounts, kCounts}, "if(type($1) != \"t_INT\" && Z($2) > 10000, ANY(), binomial(Q($1), Z($2)))"},
     {"reverse", {kNumbers | kWord}, "RV($T1)", kEchoes, R"(out> (.*))"},
-    {"reverse_plus", {kNumbers, kNumbers}, ""},
+    // the sum of the numbers written backwards, a sign kept in front: -12 and 3.5 give -21+5.3
+    {"reverse_plus", {kNumberTexts, kNumberTexts}, "RN($T1) + RN($T2)", kHintRepeats, kOwnValue},
     // sequences
     // the count of terms; past 1000 the listing may be refused for its length
     {"Farey", {kCounts}, "if(P($1) > 1000, ANY(), FC($1))", 0, R"(Total = (\d+))"},
@@ -334,6 +337,10 @@ const char *const kTruths =
     " forprime(p = 3, n / 2, if(isprime(n - p), c++)), forprime(p = 3, n / 3, forprime(q = p, (n - p) / 2,"
     " if(n - p - q >= q && isprime(n - p - q), c++)))); c;\n"
     // a typed text backwards, without its blanks, "mod" kept a word
+    // a number text backwards, its sign kept in front
+    "RN(s) = my(v = Vecsmall(s), neg = #v && v[1] == 45, k = 0, d = 0); if(neg, v = v[2..#v]); if(!#v, error(\"empty\"));"
+    " v = Vecrev(v); for(i = 1, #v, if(v[i] == 46, if(k, error(\"two points\")); k = i,"
+    " v[i] < 48 || v[i] > 57, error(\"not a number\"), d = 10 * d + v[i] - 48)); if(k, d /= 10^(#v - k)); if(neg, -d, d);\n"
     "RV(s) = my(v = select(c -> c != 32, Vec(Vecrev(Vecsmall(s))))); for(i = 1, #v - 2,"
     " if(v[i] == 100 && v[i + 1] == 111 && v[i + 2] == 109, v[i] = 109; v[i + 2] = 100)); Strchr(v);\n"
     // the Farey sequence's length; the steps of n's 3x+1 orbit down to 1
@@ -533,8 +540,11 @@ void readValue(SweepCase &c, const Row &row) {
         return;
     }
     if (!*row.reader || (c.answer.kind == AnswerKind::Bad && c.answer.why != "neither a value nor a refusal")) return;
-    for (const std::string &line : answerLines(c.shown))
-        if (refusalHead(line)) return;
+    const std::vector<std::string> lines = answerLines(c.shown);
+    for (const std::string &line : lines)
+        if (refusalHead(line) && !((row.flags & kHintRepeats) && &line == &lines.front() && lines.size() > 1 &&
+                                   lines[1].rfind("out> ", 0) == 0))
+            return;
     // the last match: the lines before it may repeat the input; the pattern backtracks, so it
     // never reads a long text. A value that runs past the head (F(117649) has 24,588 digits) is
     // read on to its end.
