@@ -239,7 +239,8 @@ const std::vector<Row> kRows = {
     {"multipolyn_items", {kPolynomial}, ""},
     // series and sums
     {"sum", {kTerm}, "TERM"},
-    {"printSeries", {kTerm}, ""},
+    // the terms, each rounded at the precision (at 1000 digits the listing outgrows the reading)
+    {"printSeries", {kTerm}, "TERMS", 0, R"(([^\n]*[^,\n]),\s*\n)"},
     {"printRecursiveSeries", {kTerm}, ""},
     // limits, derivatives, postfix
     // the polynomial is read in x whatever the name
@@ -284,6 +285,7 @@ const char *const kTruths =
     // values within half a unit of the precision's last decimal of the truth's, cell by cell
     "NEAR(v, t, p) = my(d = v - t); if(type(d) == \"t_MAT\", d = concat(Vec(d))); if(type(d) != \"t_VEC\" && type(d) != \"t_COL\", d = [d]);"
     " vecmax(abs(d)) <= 10^-p / 2 + 10^-(p + 40);\n"
+    "ST(t, p) = (s) -> my(w = eval(concat([\"[\", s, \"]\"]))); #w == #t && NEAR(w, t, p);\n"
     "SR(v, p) = my(t); for(i = 1, #v, if(type(v[i]) == \"t_COMPLEX\", ANY())); t = vecsort(v);"
     " (s) -> my(w = eval(concat([\"[\", s, \"]\"]))); #w == #t && NEAR(w, t, p);\n"
     "DL(n) = my(f = factor(P(n)), d = 1); for(i = 1, #f~, if(f[i, 1] % 4 == 1, d *= f[i, 2] + 1,"
@@ -431,6 +433,18 @@ Term termArgument(Draws &d, const std::string &command) {
     return {"sum(" + t.typed + ",n," + range + ")", gp};
 }
 
+// The terms of a sum's range, sum(n=a,b,t), as gp's vector of them: ST([t | n <- [a..b]], p);
+// any answer for an empty range, a term without a value, or a precision whose listing is long.
+std::string termsOf(const std::string &sum, int precision) {
+    const size_t comma = sum.find(','), second = sum.find(',', comma + 1);
+    if (!sum.starts_with("sum(n=") || second == std::string::npos || precision > 30) return "ANY()";
+    const std::string from = sum.substr(6, comma - 6), to = sum.substr(comma + 1, second - comma - 1);
+    if (std::stoll(to) < std::stoll(from)) return "ANY()";
+    const std::string term = sum.substr(second + 1, sum.size() - second - 2);
+    // a term at a pole is listed as an infinity
+    return "ST(iferr([" + term + " | n <- [" + from + ".." + to + "]], E, ANY()), " + std::to_string(precision) + ")";
+}
+
 Typed argumentOf(Draws &d, unsigned classes) {
     std::vector<unsigned> special;
     for (unsigned bit : {kTiny, kPolynomial, kMatrix, kWord, kBinary, kHex, kOctal})
@@ -465,6 +479,10 @@ SweepCase commandCase(Draws &d, const Row &row) {
         const Term t = termArgument(d, row.name);
         c.typed = t.typed;
         c.truth = *row.truth ? t.gp : "ANY()";
+        if (std::string(row.truth) == "TERMS") {
+            c.truth = termsOf(t.gp, c.precision);
+            c.listing = c.truth == "ANY()";
+        }
         return c;
     }
     std::vector<Typed> arguments;
