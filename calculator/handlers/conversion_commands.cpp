@@ -79,11 +79,14 @@ void cmd_trimzeros(Calculator &calculator) {
     writeAnswer(out, trimZeros(x));
 }
 
+bool isBinary(const std::string &x) { return hasDigit(x) && isBinaryString(x); }
+
 void cmd_xor(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string a, b;
     if (!twoArguments(calculator.commandText, a, b, Close::First)) return writeShapeHint(out);
-    if (!hasDigit(a) || !hasDigit(b) || !isBinaryString(a) || !isBinaryString(b))
+    // bits only: a sign or a point has no bit to pair with (xor(1.1,1) was 100)
+    if (!isDigitsArgument(a) || !isDigitsArgument(b) || !isBinary(a) || !isBinary(b))
         return writeHint(out, a, b, Hint::NotBinary);
     writeAnswer(out, binary_xor(calculator.core, a, b));
 }
@@ -101,8 +104,9 @@ struct Check {
 };
 
 // What the argument of a command is: a decimal number, which an expression stands for by its
-// value (decimal2hex(10^40)), or a text in another base, taken as written.
-enum class Argument { Decimal, Written };
+// value (decimal2hex(10^40)), or a text in another base, taken as written, or so with a minus
+// typed before it (-0xff).
+enum class Argument { Decimal, Written, Signed };
 
 void answerFirstBracket(Calculator &calculator, std::initializer_list<Check> checks, Rewrite rewrite,
                         Argument argument = Argument::Written) {
@@ -110,23 +114,25 @@ void answerFirstBracket(Calculator &calculator, std::initializer_list<Check> che
     std::string x;
     if (!oneArgument(calculator.commandText, x)) return writeShapeHint(out);
     if (argument == Argument::Decimal) x = commandArgument(calculator, x);
+    if (argument == Argument::Signed) readBackMinus(x);
     for (const Check &check : checks)
         if (!check.passes(x)) return writeHint(out, x, check.hint);
     writeAnswer(out, rewrite(calculator.core, x));
 }
 
 bool isSignedDigits(const std::string &x) { return engine::isIntegerText(x); }
-bool isBinary(const std::string &x) { return hasDigit(x) && isBinaryString(x); }
 bool isAnything(const std::string &) { return true; }
 
 void cmd_octal2decimal(Calculator &calculator) {
     answerFirstBracket(calculator, {{isAnything, Hint::NonDigit}},
-                       [](BigNumber &core, const std::string &x) { return octal_to_decimal(core, x); });
+                       [](BigNumber &core, const std::string &x) { return octal_to_decimal(core, x); },
+                       Argument::Signed);
 }
 
 void cmd_hex2decimal(Calculator &calculator) {
     answerFirstBracket(calculator, {{isAnything, Hint::NonDigit}},
-                       [](BigNumber &core, const std::string &x) { return hex_to_decimal(core, x); });
+                       [](BigNumber &core, const std::string &x) { return hex_to_decimal(core, x); },
+                       Argument::Signed);
 }
 
 void cmd_decimal2octal(Calculator &calculator) {

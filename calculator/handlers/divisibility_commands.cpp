@@ -4,11 +4,13 @@
 
 #include "Calculator.h"
 #include "arith/arithmetic.h"
+#include "engine/number_text.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "handlers/number_arguments.h"
 #include "number_theory/number_routines.h"
 #include "number_theory/number_theory.h"
+#include "polynomial/infix_door.h"
 #include "text/string_utils.h"
 #include "tools.h"
 
@@ -142,6 +144,52 @@ void writeEulerBracketsUsage(std::ostream &out) {
     writeClosing(out);
 }
 
+// An exact number text (an integer, a decimal, a fraction n|d) as numerator and denominator.
+bool quotientParts(const std::string &exact, std::string &p, std::string &q) {
+    if (const size_t bar = exact.find('|'); bar != std::string::npos) {
+        p = exact.substr(0, bar);
+        q = exact.substr(bar + 1);
+        return true;
+    }
+    const size_t point = exact.find('.');
+    if (point == std::string::npos) {
+        p = exact;
+        q = "1";
+        return true;
+    }
+    p = exact.substr(0, point) + exact.substr(point + 1);
+    q = "1" + std::string(exact.size() - point - 1, '0');
+    return true;
+}
+
+// The continuant of items written as numbers or expressions of numbers, exactly, shown as the
+// mode shows their quotient: the items' decimals rounded first made the product wrong in its
+// last places (29|7 and 32 gave 133.57142848), and fraction mode's items n|d were refused. With
+// the items p_i/q_i and Q_i = q_1...q_i, k_i = K_i*Q_i is whole: k_i = k_(i-1)*p_i +
+// k_(i-2)*q_(i-1)*q_i. False when an item has no exact value (a range, a name, a complex number).
+bool exactContinuant(Calculator &calculator, const std::string &argument, size_t count, std::string &value) {
+    std::vector<std::string> typed;
+    if (!splitAtChar(calculator.core, argument, typed, ',') || typed.size() != count) return false;
+    BigNumber &core = calculator.core;
+    std::string before = "0", current = "1", previousQ = "1", denominator = "1";
+    for (const std::string &item : typed) {
+        std::string exact, p, q;
+        if (!exactArgumentValue(calculator, item, exact) || !quotientParts(exact, p, q)) return false;
+        // each operation answers in the engine's one result text: copied before the next
+        const std::string qq = multiplication(core, previousQ, q);
+        const std::string carried = multiplication(core, before, qq);
+        const std::string product = multiplication(core, current, p);
+        std::string next = addition(core, product, carried);
+        before = current;
+        current = next;
+        previousQ = q;
+        denominator = std::string(multiplication(core, denominator, q));
+    }
+    EvalInfixExprNoOutput(core, "(" + current + ")/(" + denominator + ")", value, core.getMode());
+    if (value.ends_with("|1")) value.resize(value.size() - 2);
+    return !value.empty() && (isRealArgument(value) || isFraction(value));
+}
+
 void cmd_EulerBrackets(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string argument;
@@ -156,7 +204,8 @@ void cmd_EulerBrackets(Calculator &calculator) {
             writeEulerBracketsUsage(out);
             return;
         }
-        value = euler_brackets(items);
+        if (items.size() < 2 || !exactContinuant(calculator, argument, items.size(), value))
+            value = euler_brackets(items);
     }
     calculator.core.setResult(value);
     out << calculator.core.getResult();

@@ -69,8 +69,9 @@ inline int wordCount(const std::string &line) {
 // A line that says what is wrong with the input: the heads the interpreter and the commands
 // write before a refusal.
 inline bool refusalHead(const std::string &line) {
+    // a listing's bounds that are no whole numbers: its error rule
     for (const char *head : {"hint>", "error>", "Error", "syntax>", "syntax error>", "info>", "Info[", "warning>",
-                             ">> function "})
+                             ">> function ", "----------error"})
         if (line.rfind(head, 0) == 0) return true;
     return line.find("is not defined") != std::string::npos;
 }

@@ -167,7 +167,10 @@ inline const char *const kGpVerdicts =
     "isany(E) = errname(E) == \"e_USER\" && Str(component(E, 1)) == \"[\\\"ANY\\\"]\";\n"
     // shown raw, shown as gp, truth, precision, cut: 2 the value itself, 1 right at the last
     // decimal, 0 wrong
+    // a truth that is a function holds of the values it accepts (a gcd, any constant multiple),
+    // given as gp reads them
     "sv(r, s, t, p, c) = iferr(if(type(t) == \"t_STR\", return(2 * (r == t)));"
+    " if(type(t) == \"t_CLOSURE\", return(2 * !!t(s)));"
     " my(v = eval(s)); if(v == t, return(2));"
     " if(type(t) == \"t_POL\" || type(t) == \"t_VEC\" || type(t) == \"t_MAT\" || type(v) == \"t_POL\", return(0));"
     " kc(v, t, p, c), E, 0);\n";

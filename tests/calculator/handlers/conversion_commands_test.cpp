@@ -18,6 +18,9 @@ TEST(ConversionCommands, Transcript) {
             {"xor(102,1)", hint("102 or 1 is not a binary number.")},
             {"xor(,1)", hint(" or 1 is not a binary number.")},
             {"xor(1)", shapeHint},
+            // a sign or a point has no bit to pair with
+            {"xor(1.1,1)", hint("1.1 or 1 is not a binary number.")},
+            {"xor(101,-11)", hint("101 or -11 is not a binary number.")},
             {"trimzeros(+007.500)", answer("7.5")},
             {"trimzeros(1a)", hint("1a contains non digit char.")},
             {"round(2.5)", answer("3")},
@@ -38,8 +41,11 @@ TEST(ConversionCommands, Transcript) {
             {"ceil(1|2)", answer("1")}, // a fraction is a number in every mode
             {"octal2decimal(017)", answer("15")},
             {"octal2decimal(17)", answer("The first character of 17 should be `0`.")},
+            {"octal2decimal(-017)", answer("-15")},
             {"hex2decimal(0xff)", answer("255")},
             {"hex2decimal(ff)", answer("ff is NOT a valid hexadecimal number.")},
+            {"hex2decimal(-0xff)", answer("-255")},
+            {"hex2decimal(-ff)", answer("-ff is NOT a valid hexadecimal number.")},
             {"hex2decimal()", shapeHint},
             {"decimal2octal(8)", answer("010")},
             {"decimal2octal(+8)", answer("+8 is NOT a valid decimal integer.")},

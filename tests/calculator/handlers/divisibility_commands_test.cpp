@@ -30,6 +30,10 @@ TEST(DivisibilityCommands, Transcript) {
                          {"EulerBrackets(5)", "5" + closing},
                          {"EulerBrackets(3,1,2,4,1,2)", "166" + closing},
                          {"_", texts::lastAnswer("166")},
+                         // items that are quotients count at their exact values, rounded once
+                         {"EulerBrackets(1/3,3)", "2" + closing},
+                         {"EulerBrackets(5|4,4|5)", "2" + closing},
+                         {"EulerBrackets(-3,2)", "-5" + closing},
                          {"EulerBrackets(3,x)",
                           "syntax error> \nhint> EulerBrackets(k1,k2,...,km)\n"
                           "example> input `EulerBrackets(3,1,2,4,1,2)` will return 166.\n\n"
