@@ -68,27 +68,6 @@ std::string bareFunctionHint(const Calculator &calculator, const std::string &li
     return "hint> " + line + " is a function: type it with its arguments, as in " + form + ".";
 }
 
-// The answer to a line that calls a name no command, script or variable holds, inside an
-// expression as on a line of its own (abs(-3)*1 was the engine's "error", foo(1)*1 the text
-// (foo[1])*(1)): "" when every call is known, and for an assignment, a quoted text or a
-// plugin's call.
-std::string undefinedCallAnswer(const Calculator &calculator, const std::string &line) {
-    if (line.find_first_of("=\"") != std::string::npos || line.find("->") != std::string::npos) return "";
-    for (size_t i = 0; i < line.size(); i++) {
-        if (!engine::isLetter(line[i]) || (i > 0 && engine::isNameChar(line[i - 1]))) continue;
-        size_t end = i;
-        while (end < line.size() && engine::isNameChar(line[end])) end++;
-        const std::string name = line.substr(i, end - i);
-        const VmGlobalKind kind = vm_global_kind(name);
-        const bool known = name == "mod" || calculator.functions.functionExists(name) || kind == VM_GLOBAL_NATIVE ||
-                           kind == VM_GLOBAL_FUNCTION || calculator.variables.count(name);
-        if (end < line.size() && line[end] == '(' && !known)
-            return ">> function " + name + "() is not defined.\n";
-        i = end - 1;
-    }
-    return "";
-}
-
 // The hint for a line that writes a number in scientific notation (1e5, 2.5E-3), which no road
 // reads: the symbolic one would take it for a product with a name (1e1000000000 was e1000000000).
 // "" for any other line; a name that holds such a run of letters and digits (x1e5) is a name.
@@ -213,10 +192,6 @@ Calculator::LineOutcome Calculator::answerExpression(const InputStatement &state
     if (std::string hint = bareFunctionHint(*this, statementText); !hint.empty() ||
                                                                   !(hint = scientificNotationHint(statementText)).empty()) {
         output << hint << "\n" << kSeparator << "\n" << "\n" << kPrompt;
-        return LineOutcome::nextLine();
-    }
-    if (const std::string answer = undefinedCallAnswer(*this, statementText); !answer.empty()) {
-        output << answer << "\n" << kPrompt;
         return LineOutcome::nextLine();
     }
     // before the echo, which the rewritten line writes

@@ -49,10 +49,6 @@ TEST(LineMeaning, AnExpressionOfFunctionsIsComputedWhole) {
                           {"isprime(7)+1", texts::uncomputedCall("isprime(7)")},
                           // named as typed, its "mod" no internal "@"
                           {"lcm(4,7 mod 4)*1", texts::uncomputedCall("lcm(4,7 mod 4)")},
-                          // a name no command or script holds is no function inside an expression
-                          // either (the engine's "error", and the text (foo[1])*(1))
-                          {"abs(-3)*1", texts::notDefined("abs")},
-                          {"foo(1)*1", texts::notDefined("foo")},
                           // an assignment of an expression is no expression of calls, and is
                           // told what an assigned value may be
                           {"b=sqrt(2)", assignedExpression("b", "sqrt(2)")},
@@ -67,8 +63,6 @@ TEST(LineMeaning, AnExpressionOfFunctionsIsComputedWhole) {
                                          {"sqrt(2)+log(3)", texts::scriptAnswer("2.51282585")},
                                          {"sqrt(2)+i", texts::engineAnswer("1.41421356+i")},
                                          {"sqrt(x)+i", texts::uncomputedCall("sqrt(x)")},
-                                         // (the walk's "leaves 2 values on the stack")
-                                         {"abs(-3)*1", texts::notDefined("abs")},
                                      });
 }
 
