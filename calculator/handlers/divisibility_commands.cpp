@@ -144,24 +144,6 @@ void writeEulerBracketsUsage(std::ostream &out) {
     writeClosing(out);
 }
 
-// An exact number text (an integer, a decimal, a fraction n|d) as numerator and denominator.
-bool quotientParts(const std::string &exact, std::string &p, std::string &q) {
-    if (const size_t bar = exact.find('|'); bar != std::string::npos) {
-        p = exact.substr(0, bar);
-        q = exact.substr(bar + 1);
-        return true;
-    }
-    const size_t point = exact.find('.');
-    if (point == std::string::npos) {
-        p = exact;
-        q = "1";
-        return true;
-    }
-    p = exact.substr(0, point) + exact.substr(point + 1);
-    q = "1" + std::string(exact.size() - point - 1, '0');
-    return true;
-}
-
 // The continuant of items written as numbers or expressions of numbers, exactly, shown as the
 // mode shows their quotient: the items' decimals rounded first made the product wrong in its
 // last places (29|7 and 32 gave 133.57142848), and fraction mode's items n|d were refused. With
@@ -174,7 +156,8 @@ bool exactContinuant(Calculator &calculator, const std::string &argument, size_t
     std::string before = "0", current = "1", previousQ = "1", denominator = "1";
     for (const std::string &item : typed) {
         std::string exact, p, q;
-        if (!exactArgumentValue(calculator, item, exact) || !quotientParts(exact, p, q)) return false;
+        if (!exactArgumentValue(calculator, item, exact) || !splitFraction(decimal_to_fraction(core, exact), p, q))
+            return false;
         // each operation answers in the engine's one result text: copied before the next
         const std::string qq = multiplication(core, previousQ, q);
         const std::string carried = multiplication(core, before, qq);

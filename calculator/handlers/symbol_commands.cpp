@@ -98,7 +98,6 @@ bool padicArguments(Calculator &calculator, std::string &num, std::string &p, bo
     readBackMinus(num, 3);
     if (!isFraction(num)) num = commandArgument(calculator, num);
     pText = commandArgument(calculator, pText);
-    readBackMinus(num, 3);
     std::string numerator, denominator, top, bottom = "1";
     bool negative = false, bottomNegative = false;
     const bool fraction = isFraction(num);
