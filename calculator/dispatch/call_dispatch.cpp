@@ -1,6 +1,9 @@
 // Calls 'name(arguments)' of registered functions. While the precision allows, the line is
 // first run as a script print statement, whose printed value answers it; otherwise the call
 // text is prepared for the handlers and the handler is that of the command of exactly the name.
+#include <algorithm>
+#include <string_view>
+
 #include "Calculator.h"
 #include "dispatch/command_lookup.h"
 #include "engine/number_text.h"
@@ -19,6 +22,21 @@ namespace {
 
 // After "mod" (withModOperator), in this order.
 const char *const kCallRewrites[][2] = {{"==", "~"}, {")(", ")*("}};
+
+// Commands whose first argument is digits of a base up to 36, letters among them: "mod" there is
+// three digits (any2decimal(mod,36) is 29389), not the operator.
+constexpr std::string_view kDigitTextCalls[] = {"any2decimal"};
+
+// The line with "mod" as the operator, the digits of a digit-text call's first argument aside.
+std::string withModOutsideDigits(const Calculator &calculator, const std::string &line, const std::string &name) {
+    const size_t open = line.find('(');
+    if (open == std::string::npos || std::find(std::begin(kDigitTextCalls), std::end(kDigitTextCalls), name) ==
+                                         std::end(kDigitTextCalls))
+        return calculator.withModOperator(line);
+    const size_t comma = line.find(',', open);
+    const size_t end = comma == std::string::npos ? line.size() : comma;
+    return line.substr(0, end) + calculator.withModOperator(line.substr(end));
+}
 
 // Calls inside calls inside calls are computed while they are this deep: a line of thousands of
 // nested calls would otherwise take as many frames of the stack.
@@ -122,7 +140,7 @@ Calculator::LineOutcome Calculator::answerCall(const InputStatement &statement) 
     // "mod" is the operator "@" in a call's argument as on an expression line (sin(7 mod 3)): for
     // the script's attempt, for the handlers that read the line and for those that cut the
     // command text, which keeps the line's other blanks.
-    inputLine = withModOperator(inputLine);
+    inputLine = withModOutsideDigits(*this, inputLine, statement.name);
     // A call of a number command inside the argument (factorise(nextprime(10^10))) is computed
     // first, unless the script computes it: the argument then holds its value.
     if (const size_t open = inputLine.find('('); open != std::string::npos)

@@ -42,6 +42,28 @@ constexpr std::array<uint8_t, 256> kCharClasses = [] {
 
 bool has(char c, uint8_t bit) { return (kCharClasses[static_cast<unsigned char>(c)] & bit) != 0; }
 
+// "@" is the operator typed as "mod": the messages show it as typed, their indices counted in
+// the text shown.
+constexpr std::string_view kModTyped = "mod";
+
+std::string shownText(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char c : text) {
+        if (c == '@') shown += kModTyped;
+        else shown += c;
+    }
+    return shown;
+}
+
+size_t shownIndex(std::string_view text, size_t i) {
+    size_t mods = 0;
+    for (size_t k = 0; k < i && k < text.size(); k++) mods += text[k] == '@';
+    return i + mods * (kModTyped.size() - 1);
+}
+
+std::string shownOperator(char op) { return op == '@' ? std::string(kModTyped) : std::string(1, op); }
+
 struct Family {
     bool letters;     // letters admitted, also as the last character
     bool underscore;  // '_' admitted
@@ -75,8 +97,8 @@ bool checkWith(const std::string &t, const Family &f, std::string &error) {
         for (size_t i = p + 1; i < q; i++)
             if (has(t[i], kPointSeparator)) separated = true;
         if (!separated) {
-            error = "two points '.' should not occur continuously.\n    > at position: " + std::to_string(p) +
-                    ", " + std::to_string(q);
+            error = "two points '.' should not occur continuously.\n    > at position: " +
+                    std::to_string(shownIndex(t, p)) + ", " + std::to_string(shownIndex(t, q));
             pointsOk = false;
             break;
         }
@@ -95,16 +117,17 @@ bool checkWith(const std::string &t, const Family &f, std::string &error) {
 // The text of a shape message: long texts are shown by their start.
 std::string quoted(std::string_view text) {
     constexpr size_t kShown = 80;
-    if (text.size() <= kShown) return "`" + std::string(text) + "`";
-    return "`" + std::string(text.substr(0, kShown)) + "...`";
+    const std::string shown = shownText(text);
+    if (shown.size() <= kShown) return "`" + shown + "`";
+    return "`" + shown.substr(0, kShown) + "...`";
 }
 
 std::string at(std::string_view text, size_t i) {
-    return "\n    > at index: " + std::to_string(i) + " of " + quoted(text);
+    return "\n    > at index: " + std::to_string(shownIndex(text, i)) + " of " + quoted(text);
 }
 
 std::string missing(const char *where, char op, std::string_view text, size_t i) {
-    return std::string("An operand is missing ") + where + " \"" + op + "\"" + at(text, i);
+    return std::string("An operand is missing ") + where + " \"" + shownOperator(op) + "\"" + at(text, i);
 }
 
 // Operators that stand between two operands; "!" and "%" also stand after one (n!, 50%).
@@ -158,8 +181,8 @@ std::string consecutiveOperatorsFault(std::string_view text) {
     for (size_t i = 0; i + 1 < text.size(); i++) {
         engineStopPoint(i);
         if (has(text[i], kPairStarts) && has(text[i + 1], kPairEnds))
-            return "Two operators occur consecutively\n    > at index: " + std::to_string(i) + ", " +
-                   std::to_string(i + 1);
+            return "Two operators occur consecutively\n    > at index: " + std::to_string(shownIndex(text, i)) +
+                   ", " + std::to_string(shownIndex(text, i + 1));
     }
     return "";
 }

@@ -257,6 +257,12 @@ TEST(LineMeaning, AMalformedLineIsRefusedInItsOwnText) {
                           {"(*2)", missingBefore("*", 1, "(*2)")},
                           {"1|*2", missingBefore("*", 2, "1|*2")},
                           {"2^", syntaxAt("An operand is missing after \"^\"", 1, "2^")},
+                          // "mod" is shown as typed, the indices counted in that text
+                          {"7 mod", syntaxAt("An operand is missing after \"mod\"", 1, "7mod")},
+                          {"1*(reverse(dmod))", syntaxAt("An operand is missing after \"mod\"", 12, "1*(reverse(dmod))")},
+                          {"7 mod -3", texts::syntaxReport("Two operators occur consecutively\n    > at index: 1, 4")},
+                          {"5 mod 2.3.4",
+                           texts::syntaxReport("two points '.' should not occur continuously.\n    > at position: 5, 7")},
                           // the normalisation's message quotes the line as typed and is not evaluated
                           {"x!", texts::syntaxReport("[error 5917]`x!` is wrong at position : 0")},
                           {"[46306)*!(^3)^466]",

@@ -60,6 +60,11 @@ TEST(ConversionCommands, Transcript) {
             {"decimal2any(35,36)", answer("z")},
             {"decimal2any(255,sixteen)", hint("sixteen contains non digit char.")},
             {"any2decimal(zz,36)", answer("1295")},
+            // letters of base-36 digits that spell the operator's name are digits there
+            {"decimal2any(29389,36)", answer("mod")},
+            {"any2decimal(mod,36)", answer("29389")},
+            {"any2decimal(1mod1,36)", answer("2737621")},
+            {"any2decimal(10,7 mod 4)", answer("3")},
             {"any2decimal(12,2)", answer("12 is NOT a valid p-base number, where p <=36.")},
             // Bases outside 2 to 36 are refused before the engine divides by them.
             {"any2decimal(11,1)", hint("1 is out of range: an integer from 2 to 36 is needed here.")},

@@ -415,7 +415,7 @@ Typed wordArgument(Draws &d) {
     static const std::vector<Typed> kWords = {
         {"x", "\"x\""},     {"abc", "\"abc\""}, {"sin", "\"sin\""}, {"deleteblank", "\"deleteblank\""},
         {"y", "\"y\""},     {"", "\"\""},       {"r1+r2*3", "\"r1+r2*3\""}, {"1(2)", "\"1(2)\""},
-        {"0xff", "\"0xff\""},
+        {"0xff", "\"0xff\""}, {"dmod", "\"dmod\""},
     };
     return d.pick(kWords);
 }
