@@ -6,6 +6,7 @@
 #include <string>
 
 #include "BigNumber.h"
+#include "call_arguments.h"
 #include "arith/arithmetic.h"
 #include "bridge/bridge_texts.h"
 #include "bridge/engine_room.h"
@@ -53,6 +54,20 @@ bool calc_bridge_any_fraction_quotient(BigNumber *engine, const std::string &x, 
         return false;
     make_room(engine, x.c_str());
     quotient = real_division(*engine, numerator, denominator);
+    return true;
+}
+
+bool calc_bridge_whole_fraction(BigNumber *engine, const std::string &x, std::string &integer) {
+    std::string numerator, denominator, top, bottom;
+    bool negative = false, ignored = false;
+    if (engine == nullptr || x.find('|') == std::string::npos || !isFraction(x) ||
+        !splitFraction(x, numerator, denominator) || !integerParts(numerator, top, negative) ||
+        !integerParts(denominator, bottom, ignored) || bottom == "0")
+        return false;
+    make_room(engine, x.c_str());
+    if (int_remainder(*engine, top, bottom) != "0") return false;
+    const std::string whole = quotient_operator(*engine, top, bottom);
+    integer = negative && whole != "0" ? "-" + whole : whole;
     return true;
 }
 

@@ -15,6 +15,10 @@ class BigNumber;
 bool calc_bridge_fraction_quotient(BigNumber *engine, const std::string &x, std::string &quotient);
 // The quotient of a fraction n|d in every mode, as above; false for another text.
 bool calc_bridge_any_fraction_quotient(BigNumber *engine, const std::string &x, std::string &quotient);
+// A fraction n|d whose denominator divides its numerator is the integer it is, in every mode
+// (12|4 is 3), for a native of integers: its text as the engine writes integers. False, with
+// nothing written, for another text.
+bool calc_bridge_whole_fraction(BigNumber *engine, const std::string &x, std::string &integer);
 // The same for a floor, ceiling or rounding in the exact run of a numerical line: a decimal that
 // rounds as the fraction does exactly, since the quotient's decimals may hide where it lies
 // (ceil((7*10^700+1)/10^700) is 8); elsewhere the quotient.

@@ -8,6 +8,7 @@
 #include "BigNumber.h"
 #include "bridge/engine_bridge.h"
 #include "bridge/native_bridge.h"
+#include "engine/engine.h"
 #include "call_arguments.h"
 #include "expr/evaluation.h"
 #include "natives/native_functions.h"
@@ -67,6 +68,8 @@ ScriptValue root_native(const char *native, int commandCount, int argCount, Scri
     } else {
         return native_as_command(native, false) ? native_string("0") : VALUE_NIL;
     }
+    // A zero has no sign to keep: the root of -0 is 0, not -0.00000000.
+    if (isNegative(x) && engine::isZeroValue(x)) x.erase(0, 1);
     // A degree past the int range is refused rather than held to it; the engine answers for
     // degrees below 1.
     int64_t degree = SQUARE_ROOT;
@@ -164,7 +167,7 @@ ScriptValue native_factorial(int argCount, ScriptValue *args) {
     if (!native_as_command("factorial", argCount == 1)) return VALUE_NIL;
     if (argCount != 1 && argCount != 2) return native_string("0");
     std::vector<std::string> texts;
-    if (!native_texts("factorial", argCount, args, texts)) return VALUE_NIL;
+    if (!native_integer_texts("factorial", argCount, args, texts)) return VALUE_NIL;
     const std::string &x = texts[0];
     if (!native_as_command("factorial", isDigitsArgument(x))) return VALUE_NIL;
     // 0! = 1, the empty product (the falling product from 0 down to 1 has no factor).

@@ -90,6 +90,16 @@ bool native_texts(const char *native, int argCount, const ScriptValue *args, std
     return true;
 }
 
+void native_whole_fraction(std::string &text) {
+    if (std::string integer; calc_bridge_whole_fraction(vm_engine, text, integer)) text = std::move(integer);
+}
+
+bool native_integer_texts(const char *native, int argCount, const ScriptValue *args, std::vector<std::string> &texts) {
+    if (!native_texts(native, argCount, args, texts)) return false;
+    for (std::string &text : texts) native_whole_fraction(text);
+    return true;
+}
+
 std::string native_number_text(const char *format, double value) {
     int length = std::snprintf(nullptr, 0, format, value);
     if (length <= 0) return std::string();
@@ -223,7 +233,7 @@ ScriptValue native_binary(const char *native, int argCount, const ScriptValue *a
     if (!native_as_command(native, argCount == 2)) return VALUE_NIL;
     if (argCount != 2) return native_string(fallback);
     std::vector<std::string> texts;
-    if (!native_texts(native, argCount, args, texts)) return VALUE_NIL;
+    if (!native_integer_texts(native, argCount, args, texts)) return VALUE_NIL;
     if (!native_as_command(native, takes(texts[0]) && takes(texts[1]))) return VALUE_NIL;
     return native_command_answer(native, bridge(vm_engine, texts[0].c_str(), texts[1].c_str()),
                                  texts[0].size() + texts[1].size());

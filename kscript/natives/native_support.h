@@ -23,6 +23,12 @@ bool native_text_view(const char *native, const ScriptValue *args, int index, st
 // The texts of all argCount arguments, read before any of them is used.
 bool native_texts(const char *native, int argCount, const ScriptValue *args, std::vector<std::string> &texts);
 
+// native_texts for a native of integers: a fraction whose denominator divides its numerator
+// reads as that integer (12|4 as 3), as the commands read it.
+bool native_integer_texts(const char *native, int argCount, const ScriptValue *args, std::vector<std::string> &texts);
+// The same for one text in place.
+void native_whole_fraction(std::string &text);
+
 // A number written with a printf format for one double ("%g", "%f").
 std::string native_number_text(const char *format, double value);
 // A number as the engine reads it: the shortest decimal digits that stand for exactly that

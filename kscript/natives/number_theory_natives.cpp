@@ -82,7 +82,7 @@ ScriptValue gcd_fold(const GcdRule &rule, int argCount, const ScriptValue *args)
         return VALUE_NIL;
     if (argCount < 2) return native_string("1");
     std::vector<std::string> texts;
-    if (!native_texts(native, argCount, args, texts) || !integer_arguments(native, texts, rule.takes))
+    if (!native_integer_texts(native, argCount, args, texts) || !integer_arguments(native, texts, rule.takes))
         return VALUE_NIL;
     for (std::string &text : texts) text = magnitude(text);
     std::string gcd = texts[0];
@@ -128,7 +128,7 @@ ScriptValue primality_native(const PrimalityRule &rule, int argCount, const Scri
     if (!native_as_command(rule.native, argCount == 1)) return VALUE_NIL;
     if (argCount == 0) return native_number(0);
     std::vector<std::string> texts;
-    if (!native_texts(rule.native, argCount, args, texts) || !native_as_command(rule.native, rule.takes(texts[0])))
+    if (!native_integer_texts(rule.native, argCount, args, texts) || !native_as_command(rule.native, rule.takes(texts[0])))
         return VALUE_NIL;
     size_t characters = 0;
     for (const std::string &text : texts) characters += text.size();
@@ -199,6 +199,7 @@ void append_primes(ListObject *list, int64_t n) {
 bool positive_integer_argument(const char *native, const ScriptValue *args, std::string &digits) {
     std::string text;
     if (!native_text(native, args, 0, text)) return false;
+    native_whole_fraction(text);
     const bool positive = positiveIntegerDigits(text, digits);
     if (!native_as_command(native, positive)) return false;
     if (!positive) vm_runtime_error("%s: %s is not a positive integer.", native, text.c_str());
@@ -229,7 +230,7 @@ ScriptValue native_multiplicativeOrder(int argCount, ScriptValue *args) {
     if (!native_as_command("multiplicativeOrder", argCount == 2)) return VALUE_NIL;
     if (argCount != 2) return native_string("1");
     std::vector<std::string> texts;
-    if (!native_texts("multiplicativeOrder", argCount, args, texts) ||
+    if (!native_integer_texts("multiplicativeOrder", argCount, args, texts) ||
         !integer_arguments("multiplicativeOrder", texts, isDigitsArgument))
         return VALUE_NIL;
     // as the command, no order modulo a negative number (the engine's order reads its size)

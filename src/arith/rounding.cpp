@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "BigNumber.h"
+#include "call_arguments.h"
 #include "arith_helpers.h"
 #include "arith/arithmetic.h"
 #include "engine/engine.h"
@@ -109,11 +110,24 @@ bool openInteger(BigNumber &bn, const Operation &op, const std::string &x, std::
     return true;
 }
 
+namespace {
+
+// An integer is its own floor, ceiling and rounding, written as the engine writes integers:
+// floor(-0) is 0, floor(+5) is 5, floor(007) is 7.
+std::string &wholeAnswer(BigNumber &bn, const std::string &x) {
+    std::string digits;
+    bool negative = false;
+    if (!integerParts(x, digits, negative)) return bn.getResult() = x;
+    return bn.getResult() = withSign(negative ? '-' : 0, digits);
+}
+
+}  // namespace
+
 std::string &floor_real(BigNumber &bn, const std::string &x) {
     Operation op(bn, Step::AsComputed);
     if (std::string limit; valueAtNonFinite(x, "Inf", "-Inf", limit)) return bn.getResult() = limit;
     if (!isRealNumber(x)) return bn.getResult() = x + " should be a valid real number.";
-    if (x.find('.') == std::string::npos) return bn.getResult() = x;
+    if (x.find('.') == std::string::npos) return wholeAnswer(bn, x);
     Split s = split(x);
     noteOpenStep(bn, op, s.fraction, StepAt::Integer);
     if (s.sign == '-') {
@@ -127,7 +141,7 @@ std::string &ceil_real(BigNumber &bn, const std::string &x) {
     Operation op(bn, Step::AsComputed);
     if (std::string limit; valueAtNonFinite(x, "Inf", "-Inf", limit)) return bn.getResult() = limit;
     if (!isRealNumber(x)) return bn.getResult() = x + " should be a valid real number.";
-    if (x.find('.') == std::string::npos) return bn.getResult() = x;
+    if (x.find('.') == std::string::npos) return wholeAnswer(bn, x);
     Split s = split(x);
     noteOpenStep(bn, op, s.fraction, StepAt::Integer);
     if (s.sign == '-') return bn.getResult() = withSign('-', s.integer);
@@ -139,7 +153,7 @@ std::string &round_real(BigNumber &bn, const std::string &x) {
     Operation op(bn, Step::AsComputed);
     if (std::string limit; valueAtNonFinite(x, "Inf", "-Inf", limit)) return bn.getResult() = limit;
     if (!isRealNumber(x)) return bn.getResult() = x + " should be a valid real number.";
-    if (x.find('.') == std::string::npos) return bn.getResult() = x;
+    if (x.find('.') == std::string::npos) return wholeAnswer(bn, x);
     Split s = split(x);
     noteOpenStep(bn, op, s.fraction, StepAt::Half);
     bool up = !s.fraction.empty() && s.fraction[0] >= '5';

@@ -118,6 +118,16 @@ const Transcript NATIVE_CALLS[] = {
      "println l, size([]);",
      "3\n[1, 2, 3, 4]\n[2, 3, 4]\n[2, 3]\n0\n"},
     {"println append([1], 2), delete([1], 0d);", "nil\nnil\n"},
+    // A fraction whose denominator divides its numerator is that integer to the natives of
+    // integers, as to their commands: 12|4 was no prime, and no integer to tau or gcd.
+    {"println isprime(\"12|4\"), tau(\"12|4\"), gcd(\"12|4\", 6), binom(\"12|4\", \"4|2\"), factorial(\"6|2\"), "
+     "multiplicativeOrder(2, \"14|2\"), EulerVarphi(\"24|8\"), biggest_factor(\"30|3\"), isprime(\"7|8\"), "
+     "gcd(\"-12|4\", \"0|5\");",
+     "true\n2\n3\n3\n6\n3\n2\n5\nfalse\n3\n"},
+    // An integer is its own floor, written as the engine writes integers (-0, +5 and 007 were
+    // shown back); a zero has no sign in its roots (-0.00000000).
+    {"println floor(\"-0\"), ceil(\"+5\"), round(\"007\"), floor(\"-007\"), ceil(\"-0.0\");", "0\n5\n7\n-7\n0\n"},
+    {"println sqrtn(\"-0\", 3), sqrt(\"-0\"), sqrtn(\"-0.00\", 5);", "0.00000000\n0.00000000\n0.00000000\n"},
 };
 
 TEST_F(NativesTest, EveryNativeAnswers) {
