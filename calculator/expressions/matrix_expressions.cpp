@@ -236,13 +236,21 @@ int quotient(Calculator &calculator, const ResolvedToken &l, const ResolvedToken
     return kMatrixQuotientOperands;
 }
 
-// A number written in the line (not a variable's name): 2, -1, 0.5, 1|2.
+// A number written in the line (not a variable's name): 2, -1, 0.5, 1|2; in complex mode
+// also one with an imaginary part (i, 2i, 1+i), which (2i)*A scales A by.
 bool isNumberToken(Calculator &calculator, const std::string &token) {
     if (calculator.variables.count(token) != 0) return false;
     std::string numerator, denominator;
     return (isRealNumber(token) && !token.empty() && token != "+" && token != "-") ||
            (splitFraction(token, numerator, denominator) && isRealNumber(numerator) &&
-            isAllDigits(denominator) && !denominator.empty());
+            isAllDigits(denominator) && !denominator.empty()) ||
+           ((calculator.core.getMode() & kComplexBit) && (token == "i" || isComplexNumberText(token)));
+}
+
+// A step between two numbers of which one has an imaginary part: its value in the mode, as a
+// line of numbers computes it.
+bool isComplexStep(Calculator &calculator, const std::string &left, const std::string &right) {
+    return (calculator.core.getMode() & kComplexBit) && (isComplexInfix(left) || isComplexInfix(right));
 }
 
 // The operators whose steps between two numbers give a number: (-1)*A is -1 times A.
@@ -327,12 +335,14 @@ int walkMatrixPostfix(Calculator &calculator, const std::string &postfix, std::o
             // two numbers: their value, in the calculation mode, is the next operand; in decimals
             // an exact value that no decimal of the precision holds stays a fraction, as a cell
             // does, so that (A*(1/3))*3 is A
+            const std::string step = "(" + operation[2] + ")" + token + "(" + operation[1] + ")";
             std::string value = core.getMode() & kFractionBit
                                     ? std::string()
                                     : exactNumberStep(token[0], operation[2], operation[1]);
+            if (value.empty() && isComplexStep(calculator, operation[2], operation[1]))
+                value = complexValue(core, step);
             if (value.empty())
-                EvalInfixExprNoOutput(core, "(" + operation[2] + ")" + token + "(" + operation[1] + ")",
-                                      value, core.getMode() & kFractionBit);
+                EvalInfixExprNoOutput(core, step, value, core.getMode() & kFractionBit);
             if (isMessageText(value)) {
                 out << value << "\n"; // a refused step ends the evaluation, with its reason
                 return kMatrixNoResult;

@@ -264,7 +264,13 @@ void cmd_det(Calculator &calculator) {
         }
         std::string text = variable ? variable->getText() : "";
         // A variable made by the matrix commands keeps its determinant as its text; one
-        // assigned by the user keeps its literal until the first det.
+        // assigned by the user keeps its literal until the first det. A kept determinant that
+        // is no integer was computed in the mode and at the precision of its day (-0.66666667,
+        // -5|3): a matrix's is computed again from its literal.
+        const auto entry = calculator.variables.find(argument);
+        const bool matrix = entry != calculator.variables.end() && matrixValueOf(calculator, argument) != nullptr;
+        if (!text.empty() && text[0] != '[' && matrix && !engine::isIntegerText(text))
+            text = entry->second.valueText;
         if (!text.empty() && text[0] != '[') {
             out << text << "\n" << kPrompt;
             return;

@@ -79,14 +79,12 @@ bool applyComplex(CellOp op, const ComplexCell &x, const ComplexCell &y, Complex
     return false;
 }
 
-// As the complex numbers are written: fractions, or decimals of the precision; a real value as
-// any number cell.
+// As a cell keeps it, each part in the mode's form: in decimals a part that no decimal of the
+// precision holds stays a fraction (1|3+2|7i), so that the steps after it do not carry its
+// rounding; an answer shows it rounded (shownComplexCell). A real value as any number cell.
 std::string complexCellText(const ComplexCell &z, bool fractions) {
     if (z.im.isZero()) return matrix_exact::modeText(z.re, fractions);
-    auto part = [&](const Rational &r) {
-        return fractions ? matrix_exact::modeText(r, true) : matrix_exact::decimalText(r);
-    };
-    return engine::complexTextOf({part(z.re), part(z.im)});
+    return engine::complexTextOf({matrix_exact::modeText(z.re, fractions), matrix_exact::modeText(z.im, fractions)});
 }
 
 }  // namespace
@@ -94,6 +92,13 @@ std::string complexCellText(const ComplexCell &z, bool fractions) {
 bool complexNumberCell(const std::string &t) {
     ComplexCell z;
     return readComplexCell(t, z);
+}
+
+bool shownComplexCell(const std::string &cell, std::string &shown) {
+    ComplexCell z;
+    if (!symbolicCell(cell) || !readComplexCell(cell, z) || z.im.isZero()) return false;
+    shown = engine::complexTextOf({matrix_exact::decimalText(z.re), matrix_exact::decimalText(z.im)});
+    return true;
 }
 
 bool complexCellOperation(CellOp op, const std::string &a, const std::string &b, std::string &out,

@@ -17,6 +17,10 @@ bool symbolicCell(const std::string &t);
 // Whether a cell is a complex number of number parts, as complexCellOperation reads it.
 bool complexNumberCell(const std::string &t);
 
+// A complex cell with a fraction part (1|3+2|7i) as a decimal-mode answer shows it: each part
+// rounded at the precision. False for any other cell.
+bool shownComplexCell(const std::string &cell, std::string &shown);
+
 // a op b where both are complex numbers of number parts (a number, or re+im*i in any order:
 // "1/3+i", "2-3|4i", "-i", "4*i", in brackets or not), by exact value: `out` receives it as the
 // complex numbers are written, with fractions (`fractions`) or decimals of the precision, a

@@ -152,7 +152,7 @@ public:
         // the exact complex value, in decimals once at the end
         if (complex && !fractions &&
             matrix_complex::complexCellOperation(CellOp::Sum, "0", d, written, false))
-            return written;
+            return matrix_complex::shownComplexCell(written, d) ? d : written;
         return d;
     }
 

@@ -7,6 +7,7 @@
 #include "arith/arithmetic.h"
 #include "engine/engine.h"
 #include "arith/guard_digits.h"
+#include "complex_cells.h"
 #include "exact.h"
 #include "exact_words.h"
 #include "matrix_engine.h"
@@ -179,7 +180,8 @@ void quotientShown(const std::string &cell, std::string &shown) {
         return;
     value::Integer num;
     nat::Nat den;
-    shown = value::readQuotient(cell, matrix_exact::kCellBars, num, den) ? matrix_exact::decimalText(num, den) : cell;
+    if (value::readQuotient(cell, matrix_exact::kCellBars, num, den)) shown = matrix_exact::decimalText(num, den);
+    else if (!matrix_complex::shownComplexCell(cell, shown)) shown = cell;
 }
 
 }  // namespace

@@ -389,3 +389,23 @@ TEST(MatrixExpressionLines, ComplexAndSymbolicCells) {
         expectTranscriptAfter(before, transcriptIn(rows, fractions));
     }
 }
+
+// In complex mode a bracketed number with i is a scalar as a real one is ((2i)*A was refused as
+// "2 * i has no matrix value"), and the steps after a quotient of complex cells take its exact
+// value: M^(-2) and A/M shown rounded once, not a unit off in the last decimal.
+TEST(MatrixExpressionLines, ComplexScalarsAndStepsAfterAnInverse) {
+    auto answer = [](const std::string &rows) { return "\nout> \n" + rows + "\n------------------------\n\n\n>> "; };
+    expectTranscriptAfter({":mode complex", "A=[1,2;3,4]", "M=[1/3+i,1;1,2]"},
+                          {
+                              {"A*(2i)", answer("2i\t4i\t\n6i\t8i\t\n")},
+                              {"(2i)*A", answer("2i\t4i\t\n6i\t8i\t\n")},
+                              {"(1+i)*A", answer("1+i\t2+2i\t\n3+3i\t4+4i\t\n")},
+                              {"A*(2-i)", answer("2-i\t4-2i\t\n6-3i\t8-4i\t\n")},
+                              {"A/(2i)", answer("-0.5i\t-i\t\n-1.5i\t-2i\t\n")},
+                              {"M^(-2)", answer("-1.15047480+0.39444850i\t0.61577794+0.04601899i\t\n"
+                                                "0.61577794+0.04601899i\t-0.07815924-0.14463112i\t\n")},
+                              {"A/M", answer("0\t1\t\n-0.16216216-0.97297297i\t2.08108108+0.48648649i\t\n")},
+                              {"M^3", answer("1.70370370+1.33333333i\t4.77777778+2.66666667i\t\n"
+                                             "4.77777778+2.66666667i\t12.33333333+i\t\n")},
+                          });
+}

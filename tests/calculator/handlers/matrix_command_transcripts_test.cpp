@@ -361,3 +361,23 @@ TEST(MatrixCommandTranscripts, DeterminantsOfDecimalLiterals) {
         {"det([0.001,0.002;0.3,0.0004])", "0.001\t0.002\t\n0.3\t0.0004\t\nout> -0.0005996\n\n------------------------\n\n>> "},
                               });
 }
+
+// det of a variable keeps its determinant for the next det only where no mode or precision
+// changes it: one of fraction cells is computed again (it showed -0.66666667 at precision 30,
+// and in fraction mode; -5|3 in numerical mode).
+TEST(MatrixCommandTranscripts, AKeptDeterminantFollowsTheModeAndPrecision) {
+    const std::string closing = "\n\n------------------------\n\n>> ";
+    expectTranscriptAfter({"P=[1/3,1;1,1]", "A=[1,2;3,4]"},
+                          {
+                              {"det(P)", "out> -0.66666667" + closing},
+                              {"setprecision(30)", "30"},
+                              {"det(P)", "out> -0.666666666666666666666666666667" + closing},
+                              {":mode fraction", "Switch into fraction calculating mode.\ne.g., 1/2+1/3 will return 5/6\n\n>> "},
+                              {"det(P)", "out> -2|3" + closing},
+                              {":mode numerical", "Switch into numerical calculating mode.\ne.g., 1/2+1/3 will return 0.83333333\n\n>> "},
+                              {"det(P)", "out> -0.666666666666666666666666666667" + closing},
+                              // an integer is the same in every mode: kept
+                              {"det(A)", "out> -2" + closing},
+                              {"det(A)", "-2\n>> "},
+                          });
+}
