@@ -138,7 +138,11 @@ void expr::evaluateInfix(BigNumber &bn, const std::string &e, std::string &v, in
         v = bn.getExpression();
         return;
     }
-    if (numerical) v = (flags & kFractionBit) ? fractionRoad(bn) : numericalRoad(bn, input);
+    // A number asked for on a polynomial road handed in is a constant of a polynomial, exact as
+    // its coefficients are: (1/3)^2 is 1|9, never 0.11111111 made the fraction 11111111|100000000.
+    const bool polynomialConstant = (flags & kPolynBit) && polynomial != nullptr;
+    if (numerical)
+        v = (flags & kFractionBit) || polynomialConstant ? fractionRoad(bn) : numericalRoad(bn, input);
     else v = symbolicOrPolynRoad(bn, input, flags, polynomial, road);
 }
 

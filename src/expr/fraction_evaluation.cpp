@@ -72,10 +72,18 @@ bool readWrittenPower(const std::string &t, std::string &base, std::string &expo
     return true;
 }
 
+// A power's text that a sign or a bar goes beside whole: a sum (x*x+x+x+1) in brackets, so
+// that -(x+5)^3 is never written -x*x*x+5*x*x+...
+std::string wholeTerm(const std::string &t) {
+    const bool sum = findOutsideBrackets(t, '+', 1) != std::string::npos ||
+                     findOutsideBrackets(t, '-', 1) != std::string::npos;
+    return sum && !enclosedInBrackets(t) ? "(" + t + ")" : t;
+}
+
 }  // namespace
 
 // x^y of two digit texts as the numerical evaluator computes it; other texts go through
-// the evaluator itself.
+// the evaluator itself, each side bracketed unless it is one operand: (3*x)^2 is no 3*x^2.
 std::string evaluatePowerText(BigNumber &bn, const std::string &x, const std::string &y) {
     if (isAllDigits(x) && isAllDigits(y) && !x.empty() && !y.empty()) {
         if (x == "0" && y == "0") return "undefined";
@@ -83,7 +91,7 @@ std::string evaluatePowerText(BigNumber &bn, const std::string &x, const std::st
         return power(bn, x, y);
     }
     std::string v;
-    expr::evaluateInfix(bn, x + "^" + y, v, 0);
+    expr::evaluateInfix(bn, powerOperand(x) + "^" + powerOperand(y), v, 0);
     return v;
 }
 
@@ -94,7 +102,8 @@ std::string fractionPower(BigNumber &bn, const std::string &a, const std::string
     bool aNeg = isNegative(a), bNeg = isNegative(b);
     // Zero to a negative power is one divided by zero, answered as the division answers it.
     if ((a == "0" || a == "0|1") && bNeg && au != "0") return fr_division(bn, "1", "0");
-    if (a == "0") return b == "0" ? "undefined" : "0";
+    // (a product that came to 0, 0*x, to the power 0|1 is 0^0 as a typed one is)
+    if (a == "0") return b == "0" ? "undefined" : au == "0" ? "0^0 is undefined" : "0";
     if (b == "0") return "1";
     // A power of a power written for its size is one power of the base ((2|3)^(10001|1) squared
     // is (2|3)^(20002|1)), and stays written as that one would; a root of a negative base is not.
@@ -122,7 +131,12 @@ std::string fractionPower(BigNumber &bn, const std::string &a, const std::string
             // A refused power is the answer, never half of a fraction.
             if (isMessageText(N)) return N;
             if (isMessageText(D)) return D;
-            std::string r = bNeg ? D + "|" + N : N + "|" + D;
+            // a side with letters is bracketed where the bar would part it: ((x+1)|2)^2 is
+            // (x*x+x+x+1)|4, not x*x+x+x+1|4
+            const bool digits = isAllDigits(N) && isAllDigits(D);
+            if (!digits) N = wholeTerm(N), D = wholeTerm(D);
+            std::string r = digits ? (bNeg ? D + "|" + N : N + "|" + D)
+                                   : std::string(bNeg ? fr_division(bn, D, N) : fr_division(bn, N, D));
             return aNeg && !isEven(k) ? "-" + r : r;
         };
         if (!hasBar(b)) return wholePower(bNeg ? b.substr(1) : b);
@@ -139,12 +153,12 @@ std::string fractionPower(BigNumber &bn, const std::string &a, const std::string
             if (au == "1") return a;
             std::string P = evaluatePowerText(bn, aw, au);
             if (isMessageText(P)) return P;
-            return aNeg && !isEven(au) ? "-" + P : P;
+            return aNeg && !isEven(au) ? "-" + wholeTerm(P) : P;
         }
         // a whole base takes the fraction road (exact roots, radicals); any other keeps its
         // exponent's sign in the written power
         if (!aNeg && a != "1" && isAllDigits(a) && !a.empty()) return fractionPower(bn, a + "|1", b);
-        if (!aNeg) return a + "^(" + (bNeg ? "-" : "") + au + "|" + at + ")";
+        if (!aNeg) return powerOperand(a) + "^(" + (bNeg ? "-" : "") + au + "|" + at + ")";
         if (at == "0" || !isAllDigits(at)) return kDegreeZero;
         int64_t degree;
         if (!checkedInt64(at, 0, INT64_MAX, degree)) return integerRangeMessage(at, 0, INT64_MAX);
@@ -177,7 +191,7 @@ std::string fractionPower(BigNumber &bn, const std::string &a, const std::string
     if (aw == "0" && au == "0") return "undefined";
     if (aw == "0") return "0";
     if (au == "0") return "1";
-    return exact ? P : a + "^" + b;
+    return exact ? P : powerOperand(a) + "^" + powerOperand(b);
 }
 
 // (aw/av)^(au/at) with both sides fractions: reduced, powered by the numerator, and the

@@ -89,7 +89,16 @@ bool startsImplicitFactor(char c, char next) {
     return c == ')' && (isNameLetter(next) || isDigit(next) || next == '(');
 }
 
-// Symbolic road: end marks, and "*" for the implicit products 2(…), 2x and (…)x (a digit
+// Whether the digit at `at` ends a number rather than a name's run of digits: the run of digits
+// and points it ends has no name character before it (10x and 1.5x are numbers times x, a2x
+// and x_10y are names).
+bool endsNumber(const std::string &e, size_t at) {
+    size_t from = at;
+    while (from > 0 && (isDigit(e[from - 1]) || e[from - 1] == '.')) from--;
+    return from == 0 || !(isNameLetter(e[from - 1]) || e[from - 1] == '_');
+}
+
+// Symbolic road: end marks, and "*" for the implicit products 2(…), 2x, 10x and (…)x (a digit
 // inside a name such as a2x stays part of the name).
 std::string markSymbolicRunEnds(std::string e) {
     std::string out;
@@ -103,7 +112,7 @@ std::string markSymbolicRunEnds(std::string e) {
         if (isDigit(c)) {
             if (next == '(') out += "`*";
             else if (isOperatorChar(next)) out += kRunEnd;
-            else if (isNameLetter(next) && (i == 0 || isOperatorChar(out[out.size() - 2]))) out += "`*";
+            else if (isNameLetter(next) && endsNumber(e, i)) out += "`*";
         } else if (isNameLetter(c) && isOperatorChar(next)) {
             out += kRunEnd;
         } else if (startsImplicitFactor(c, next)) {

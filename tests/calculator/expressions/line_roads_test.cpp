@@ -307,6 +307,29 @@ TEST(LineRoads, ZeroTimesNoNumber) {
     expectTranscriptAfter({}, {{"1/0*0", scriptAnswer("NaN")}, {"0*(0-1/0)", scriptAnswer("NaN")}});
 }
 
+// A power of a text with letters in fraction mode takes its base whole: (3*x^2)^3 was written
+// 3*x^2^3 and shown as 3*x^8, (a*b)^c as a*b^c; 10x^2 is 10 times x^2 as 2x^2 is 2 times x^2
+// (it was (10x)^2 once the base was taken whole); a sign or a bar beside an expanded sum takes
+// it whole ((x+1)|2 squared was x*x+x+x+1|4, whose bar divides the 1 alone); and 0*x to the
+// power 0 is 0^0 as a typed one is (it was 0).
+TEST(LineRoads, PowersOfLettersInFractionMode) {
+    const std::string negatedCube = "-(x*x*x+5*x*x+5*x*x+5*5*x+5*x*x+5*5*x+25*x+125)";
+    expectTranscriptAfter({":mode fraction"}, {
+                                                  {"(3*x^2)^3", engineAnswer("3*x^2*3*x^2*3*x^2")},
+                                                  {"(x^2)^3", engineAnswer("x^2*x^2*x^2")},
+                                                  {"(a*b)^c", engineAnswer("(a*b)^c")},
+                                                  {"(a^b)^c", engineAnswer("(a^b)^c")},
+                                                  {"(2*x)^(1/2)", engineAnswer("(2*x)^(1|2)")},
+                                                  {"10x^2", engineAnswer("10*x^2")},
+                                                  {"(10x)^2", engineAnswer("10*x*10*x")},
+                                                  {"a2x^2", engineAnswer("a2x^2")},
+                                                  {"((x+1)/2)^2", engineAnswer("(x*x+x+x+1)|4")},
+                                                  {"(x/2)^2", engineAnswer("(x^2)|4")},
+                                                  {"(-(x+5))^3", engineAnswer(negatedCube)},
+                                                  {"(0*x)^0", engineAnswer("0^0 is undefined")},
+                                              });
+}
+
 // A power of fraction mode past the exact road's size stays written (2^(10001|1)) until a sum or a
 // difference meets it: its value then, not its text cut at the bar of its exponent (2^10001-1
 // showed a numerator and "|1)").

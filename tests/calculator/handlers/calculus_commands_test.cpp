@@ -51,6 +51,10 @@ TEST(CalculusCommands, Limits) {
                           result("Error> At a point the limit of a quotient takes polynomials whose coefficients "
                                  "are numbers.")},
                          {"lim((a*x^2)/(x^2),x,Inf)", result("a")},
+                         // a side without x is exact (it was divided in decimals: 200000000|71428571)
+                         {"lim((x+1)/(5/7),x,1)", result("14|5")},
+                         {"lim((1/3)/(x+1),x,1)", result("1|6")},
+                         {"lim((-1.75*x-11)/(-5/7),x,0.5)", result("133|8")},
                          {"lim(a,b,c,d)", kLimitUsage},
                          {"lim()", kWrongShape + kLimitUsage},
                          {"lim((x^2-1)/(x-1),x)", kWrongShape + kLimitUsage},

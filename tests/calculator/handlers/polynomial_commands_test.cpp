@@ -53,6 +53,14 @@ TEST(PolynomialCommandTranscripts, NormalFormDegreeAndIntegral) {
                                      {"simplify((x^3-1)/(x-1))", out("x^2+x^1+1")},
                                      {"simplify(1/x)", hint("1/x is NOT a polynomial.")},
                                      {"simplify(*x)", hint("*x is NOT a polynomial.")},
+                                     // a constant is exact as a coefficient is (it was its decimals at the
+                                     // precision made a fraction: 11111111|100000000, 533333333|100000000)
+                                     {"simplify((1/3)^2)", out("1|9")},
+                                     {"simplify((4/3)*(2)^2)", out("16|3")},
+                                     {"integrate((4/3)*(2)^2)", out("16|3x^1")},
+                                     {"simplify(2^100/3)", out("1267650600228229401496703205376|3")},
+                                     // no fraction holds it: no polynomial (it was 35355339|25000000)
+                                     {"simplify(2^(1/2))", hint("2^(1/2) is NOT a polynomial.")},
                                      {"deg((x+1)^30*(x-1))", out("31")},
                                      {"integrate((x+1)^2)", out("1|3x^3+x^2+x^1")},
                                      {"integrate(x^2/3)", out("1|9x^3")},

@@ -200,7 +200,7 @@ TEST(Fractions, PowersOfFractionsWithLetters) {
     bn.setMode(1);
     std::string v;
     expr::evaluateInfix(bn, "(l+1|2)^2", v, 1);
-    EXPECT_EQ(v, "2*l*2*l+2*l+2*l+1|4");
+    EXPECT_EQ(v, "(2*l*2*l+2*l+2*l+1)|4");  // the bar beside a sum would part its last term
     expr::evaluateInfix(bn, "(l+1|2)^(1|2)", v, 1);
     EXPECT_EQ(v, "((2*l+1)|2)^(1|2)");
 }

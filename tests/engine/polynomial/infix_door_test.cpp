@@ -152,6 +152,10 @@ TEST(EvaluationDriver, BelowThePolynomialsTheirRoadIsHandedIn) {
     expr::evaluateInfix(bn, "1+2", v, kPolynBit, fakeRoad);
     EXPECT_EQ(v, "3");
     EXPECT_EQ(roadSaw, "");
+    // a number under the bit is a polynomial's constant: exact, in fractions
+    expr::evaluateInfix(bn, "(1/3)^2", v, kPolynBit, fakeRoad);
+    EXPECT_EQ(v, "1|9");
+    EXPECT_EQ(roadSaw, "");
     expr::evaluateInfix(bn, "(x^3+1)mod(x-1)", v, 0, fakeRoad);
     EXPECT_EQ(roadSaw, "");
     expr::evaluateInfix(bn, "(x^3+1)mod(x-1)", v, kPolynBit, fakeRoad, PolynRoad::MainVariable);

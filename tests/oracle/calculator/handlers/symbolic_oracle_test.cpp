@@ -2,8 +2,9 @@
 // limits of quotients of polynomials (at points, at the roots that make 0/0 and poles, and
 // at both infinities), sums and printed series over ranges with negative indices, the
 // roots that solve prints for cubics with fraction and decimal coefficients, substituted
-// back into their equation at 80 digits, and the polynomial commands on products and
-// powers.
+// back into their equation at 80 digits, the polynomial commands on products and
+// powers, constants of powers of fractions and decimals inside polynomials and limits, and
+// powers of texts with letters in fraction mode.
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
@@ -607,5 +608,86 @@ TEST(SymbolicOracle, SparseOperandsOfHighDegreeAgreeWithGp) {
     };
     for (const std::string &q : quotients)
         cases.add(q, "1", "same(" + gpPolynomial(lines.value(q, "out> ")) + "," + q + ")");
+    cases.check();
+}
+
+// ---- constants of polynomials, and powers of letters in fraction mode ----
+
+namespace {
+
+// A rational number typed as an integer, n/d or a decimal, in brackets, and in gp's syntax.
+Term bracketedNumber(Draw &d, int64_t bound) {
+    const mpq_class q = drawRational(d, bound, false);
+    return {"(" + typedNumber(q, d.below(2)) + ")", "(" + q.get_str() + ")"};
+}
+
+// A constant of powers and products of such numbers: (2/3)^2*(0.5), 2^70/(3).
+Term constantTerm(Draw &d) {
+    Term t = bracketedNumber(d, 9);
+    const std::string e = std::to_string(d.between(0, 4));
+    t = {t.typed + "^" + e, t.gp + "^" + e};
+    const Term f = bracketedNumber(d, 9);
+    const char op = d.below(2) ? '*' : '/';
+    if (d.below(5) == 0) t = {"2^" + std::to_string(d.between(60, 90)), "2^0"}, t.gp = t.typed;
+    return {t.typed + op + f.typed, t.gp + op + f.gp};
+}
+
+// An engine text of fraction mode as gp reads it: the bar is gp's "/" (a sum beside a bar comes
+// in brackets, so the bar's own binding needs none).
+std::string gpFractionText(const std::string &answer) {
+    std::string text = answer;
+    std::replace(text.begin(), text.end(), '|', '/');
+    return text;
+}
+
+// A base with letters: a monomial, a product with a second name, a sum, a quotient of a sum, or
+// a negated sum; the coefficients integers, fractions or decimals.
+Term letterBase(Draw &d) {
+    const Term a = bracketedNumber(d, 9), b = bracketedNumber(d, 9), c = bracketedNumber(d, 5);
+    const std::string k = std::to_string(d.between(1, 3));
+    switch (d.below(5)) {
+    case 0: return {a.typed + "*x^" + k, a.gp + "*x^" + k};
+    case 1: return {a.typed + "*x*y^" + k, a.gp + "*x*y^" + k};
+    case 2: return {a.typed + "*x^" + k + "+" + b.typed, a.gp + "*x^" + k + "+" + b.gp};
+    case 3:
+        return {"(" + a.typed + "*x+" + b.typed + ")/" + c.typed, "(" + a.gp + "*x+" + b.gp + ")/" + c.gp};
+    default: return {"-(x+" + b.typed + ")", "-(x+" + b.gp + ")"};
+    }
+}
+
+}  // namespace
+
+// A constant inside a polynomial's text is exact as its coefficients are: simplify((1/3)^2) was
+// the decimal 0.11111111 made the fraction 11111111|100000000, and so were the constant sides of
+// a limit. In fraction mode a power of a text with letters takes its base whole ((3*x^2)^3 was
+// 3*x^8, (a*b)^c a*b^c), a coefficient of several digits is one factor (10x^2 is 10 times x^2),
+// and an expanded sum beside a bar or a sign is bracketed. Each answer is checked by its value.
+TEST(SymbolicOracle, ConstantsAndPowersOfLettersAreExact) {
+    Draw d(77);
+    CommandLines lines, fraction;
+    fraction.shown(":mode fraction");
+    oracle::GpCases cases;
+    cases.program = std::string(kBarForm) + kPolynomialForms;
+    for (int i = 0; i < 120; i++) {
+        const Term c = constantTerm(d), k = constantTerm(d);
+        const std::string e = std::to_string(d.between(1, 4));
+        const std::string p = c.typed + "*x^" + e + "+" + k.typed, gp = c.gp + "*x^" + e + "+" + k.gp;
+        cases.add("simplify " + p, lines.value("simplify(" + p + ")", "out> "), "ef(" + gp + ")");
+        cases.add("simplify " + c.typed, lines.value("simplify(" + c.typed + ")", "out> "),
+                  "bar(" + c.gp + ")");
+        cases.add("integrate " + k.typed, lines.value("integrate(" + k.typed + ")", "out> "),
+                  "ef(" + k.gp + "*x)");
+        const std::string point = std::to_string(d.between(-3, 3));
+        const std::string limit = "lim((x-1)/(" + c.typed + "),x," + point + ")";
+        cases.add(limit, lines.value(limit, "result> "), "bar((" + point + "-1)/(" + c.gp + "))");
+    }
+    for (int i = 0; i < 150; i++) {
+        const Term base = letterBase(d);
+        const std::string e = std::to_string(d.between(1, 4));
+        const std::string line = "(" + base.typed + ")^" + e;
+        const std::string shown = fraction.value(line, "out> ");
+        cases.add(":mode fraction " + line + " -> " + shown, "1",
+                  "iferr((" + gpFractionText(shown) + ")==(" + base.gp + ")^" + e + ",E,0)");
+    }
     cases.check();
 }
