@@ -3,6 +3,7 @@
 // base: 10^(9 2^j) in binary for decimal limbs, 2^(64 2^j) in decimal for words. The powers are
 // squares of each other, kept on the thread for the next conversion; no division is needed.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "nat/words.h"
@@ -163,13 +164,21 @@ Nat toDecimal(const Word *w, size_t m, std::vector<DecimalPower> &powers) {
 }
 
 // The next `digits` (at most 18) digits of the fraction f / 2^(64 n): the integer part of
-// f 10^digits, f left as the fraction part.
-Word nextDigits(Words &f, Words &spare, unsigned digits) {
+// f 10^digits, f left as the fraction part. The words below `low` are no longer read.
+Word nextDigits(Words &f, Words &spare, size_t low, unsigned digits) {
     Word scale = 1;
     for (unsigned i = 0; i < digits; i++) scale *= 10;
-    const Word top = binary::mul_1(spare.data(), f.data(), f.size(), scale);
+    const Word top = binary::mul_1(spare.data() + low, f.data() + low, f.size() - low, scale);
     f.swap(spare);
     return top;
+}
+
+// The words of the fraction that still move the `left` digits to read: 10^left times the value
+// of the words below them stays under 2^-128, so that each word let go moves the last fraction by
+// less than that, and a digit read only where the fraction's top word is two units short of the
+// next integer. Letting them go halves the products of a long reading.
+size_t wordsMoving(size_t left) {
+    return size_t(std::ceil(double(left) * 3.3219280948873626 / 64 + 1e-9)) + 2;
 }
 
 }  // namespace
@@ -180,24 +189,31 @@ bool fraction_digits(const Words &y, size_t n, size_t q, Nat &out) {
     Nat top = y.size() > n ? from_words(Words(y.begin() + std::ptrdiff_t(n), y.end())) : Nat{};
     Nat low;  // the fraction's limbs, most significant first
     low.reserve(q / LIMB_DIGITS + 2);
+    size_t left = q;  // digits still to read
+    auto next = [&](unsigned digits) {
+        const size_t lowWord = n - std::min(n, wordsMoving(left));
+        left -= digits;
+        return nextDigits(f, spare, lowWord, digits);
+    };
     const unsigned lead = unsigned(q % LIMB_DIGITS);
     if (lead > 0) {  // the digits above the fraction's first whole limb join the integer part
         Limb scale = 1;
         for (unsigned i = 0; i < lead; i++) scale *= 10;
         mul_small(top, scale);
-        add_small(top, Limb(nextDigits(f, spare, lead)));
+        add_small(top, Limb(next(lead)));
     }
     size_t limbs = q / LIMB_DIGITS;
-    if (limbs % 2 == 1) low.push_back(Limb(nextDigits(f, spare, LIMB_DIGITS)));
+    if (limbs % 2 == 1) low.push_back(Limb(next(LIMB_DIGITS)));
     for (size_t i = 0; i < limbs / 2; i++) {
-        const Word d = nextDigits(f, spare, 2 * LIMB_DIGITS);
+        const Word d = next(2 * LIMB_DIGITS);
         low.push_back(Limb(d / BASE));
         low.push_back(Limb(d % BASE));
     }
     out.assign(low.rbegin(), low.rend());
     out.insert(out.end(), top.begin(), top.end());
     normalize(out);
-    return f.back() != ~Word(0);  // f + 10^q / 2^(64 n) may reach the next integer
+    // f + 10^q / 2^(64 n), and the words let go, may reach the next integer
+    return f.back() < ~Word(0) - 1;
 }
 
 Words to_words(const Nat &a) {

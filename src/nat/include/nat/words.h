@@ -26,8 +26,8 @@ Nat from_words(const Words &w);
 // floor(y 10^q / 2^(64 n)) for a y with n words of fraction, 2^(64 (n - 1)) >= 10^q: its integer
 // part and q digits of its fraction, read off by products of the fraction by powers of ten (no
 // power of ten built in binary nor a long conversion), always written to `out`. False where the
-// rest of that product lies within 10^q / 2^(64 n) of the next integer: y, short of a longer
-// value, may not decide that value's floor.
+// rest of that product lies within 10^q / 2^(64 n), and a unit of its top word, of the next
+// integer: y, short of a longer value, may not decide that value's floor.
 bool fraction_digits(const Words &y, size_t n, size_t q, Nat &out);
 
 namespace binary {
