@@ -332,6 +332,7 @@ bool plainFraction(std::string_view text, value::Rational &v) {
 struct StackEntry {
     explicit StackEntry(std::string t) : text(std::move(t)) {}
     explicit StackEntry(value::Rational v) : written(false), plain(Plain::Yes), value(std::move(v)) {}
+    StackEntry(std::string t, value::Rational v) : text(std::move(t)), plain(Plain::Yes), value(std::move(v)) {}
 
     std::string text;
     bool written = true; // else the text is value::text(value)
@@ -409,6 +410,19 @@ bool plainFractionStep(char op, StackEntry &a, StackEntry &b) {
     return true;
 }
 
+// A field of digits, the walk's commonest, is the whole number n|1 that decimal_to_fraction
+// writes, its value read off the digits at once rather than from that text again.
+constexpr size_t kWordDigits = 18;
+
+bool wholeField(std::string_view field, std::string &text, value::Rational &v) {
+    if (field.empty() || field.size() > kWordDigits || !isAllDigits(field)) return false;
+    uint64_t n = 0;
+    for (const char c : field) n = n * 10 + uint64_t(c - '0');
+    text = std::to_string(n) + "|1";
+    v = value::Rational(int64_t(n));
+    return true;
+}
+
 } // namespace
 
 std::string walkFractionPostfix(BigNumber &bn, const std::string &postfixText, bool traced) {
@@ -419,7 +433,13 @@ std::string walkFractionPostfix(BigNumber &bn, const std::string &postfixText, b
     std::string_view view;
     for (uint64_t step = 1; fields.next(view); step++) {
         engineStopPoint();
-        std::string field(view);
+        std::string field;
+        if (value::Rational whole; wholeField(view, field, whole)) {
+            if (fieldCount == 1) return field;
+            stack.emplace_back(std::move(field), std::move(whole));
+            continue;
+        }
+        field = view;
         const bool signIsNumber = traced && step == 1;
         if (isRealNumber(field) && (signIsNumber || (field != "+" && field != "-")))
             field = decimal_to_fraction(bn, field);

@@ -155,6 +155,31 @@ Rational Rational::inverse() const {
 // Knuth's sum: with d1 = gcd(a.den, b.den), t = a.num (b.den/d1) + b.num (a.den/d1) and
 // d2 = gcd(t, d1), the sum is (t/d2) / ((a.den/d1)(b.den/d2)) in lowest terms.
 Rational Rational::sumInLimbs(const Rational &a, const Rational &b) {
+    // A long value and a short one, each part below a limb (a running sum and its next term,
+    // 1/2 + 2/3 + ... + m/(m+1)): the gcds taken on one limb and the products by one, no long
+    // operand made of the short one. With g = gcd(ad, sd): (an (sd/g) + sn (ad/g)) / (ad sd/g),
+    // reduced by the gcd of that numerator with g, which divides every common factor.
+    if (a.big() != b.big()) {
+        const Rational &l = a.big() ? a : b, &s = a.big() ? b : a;
+        if (s.num_ != 0 && s.num_ < nat::BASE && s.den_ < nat::BASE) {
+            const Nat &ln = l.big()->num, &ld = l.big()->den;
+            const nat::Limb sn = nat::Limb(s.num_), sd = nat::Limb(s.den_);
+            Nat scratch;
+            const nat::Limb g = std::gcd(nat::divmod_small(ld, sd, scratch), sd);
+            Nat lScale = ld;  // ld / g
+            if (g != 1) nat::divmod_small(ld, g, lScale);
+            Nat x = ln, y = lScale;
+            nat::mul_small(x, sd / g);
+            nat::mul_small(y, sn);
+            bool negative;
+            Nat t = nat::add_signed(x, l.isNegative(), y, s.isNegative(), negative);
+            if (t.empty()) return Rational{};
+            const nat::Limb d2 = g == 1 ? 1 : std::gcd(nat::divmod_small(t, g, scratch), g);
+            if (d2 != 1) nat::divmod_small(t, d2, scratch), t.swap(scratch);
+            nat::mul_small(lScale, sd / d2);  // ld sd / (g d2)
+            return reduced(std::move(t), std::move(lScale), negative);
+        }
+    }
     Nat s1, s2, s3, s4;
     const Nat &an = a.numeratorMagnitude(s1), &ad = a.denominatorMagnitude(s2);
     const Nat &bn = b.numeratorMagnitude(s3), &bd = b.denominatorMagnitude(s4);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "nat/nat.h"
 #include "oracle/oracle_support.h"
 #include "value/text.h"
 
@@ -91,6 +92,39 @@ TEST(ValueOracle, RationalArithmetic) {
         EXPECT_EQ(a.value == b.value, a.exact == b.exact);
         EXPECT_EQ(a.value == a.value + b.value - b.value, true);
         EXPECT_EQ(a.value.isInteger(), a.exact.get_den() == 1);
+    }
+}
+
+// A long running sum and its next short term (every part below a limb, the largest among them
+// at the limb's edge), with denominators sharing factors so that the sum's reduction divides,
+// of either sign and on either side of the operator.
+TEST(ValueOracle, LongAndShortSums) {
+    oracle::Rng rng = oracle::rngFor(72);
+    const uint64_t edge = nat::BASE - 1;
+    for (int chain = 0; chain < 40; chain++) {
+        value::Rational sum;
+        mpq_class exact;
+        for (int k = 1; k <= 120; k++) {
+            uint64_t n = 1 + rng() % 1000, d = 1 + rng() % 720;
+            if (k % 17 == 0) n = edge;
+            if (k % 23 == 0) d = edge - rng() % 2;
+            if (k % 5 == 0) d *= 360;  // shares 2, 3 and 5 with what came before
+            d = std::min(d, edge);
+            const bool negative = rng() % 3 == 0;
+            value::Rational term;
+            ASSERT_TRUE(value::readFraction((negative ? "-" : "") + std::to_string(n) + "|" + std::to_string(d), "|", term));
+            mpq_class t(mpz_class(std::to_string(n)), mpz_class(std::to_string(d)));
+            t.canonicalize();
+            if (negative) t = -t;
+            const bool termFirst = rng() % 2 == 0;
+            sum = termFirst ? term + sum : sum + term;
+            exact += t;
+            ASSERT_EQ(value::text(sum), gmpText(exact)) << "chain " << chain << ", term " << k;
+            if (k % 40 == 0) {  // and a short term that takes the sum back
+                sum = sum - sum + term;
+                exact = t;
+            }
+        }
     }
 }
 
