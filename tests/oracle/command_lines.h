@@ -10,6 +10,18 @@
 
 namespace oracle {
 
+// The text the terminal shows for a line typed at `calculator`.
+inline std::string shownFor(Calculator &calculator, const std::string &line) {
+    calculator.clearAnswerStreams();
+    // the interpreter also copies each answer to the standard output
+    ::testing::internal::CaptureStdout();
+    processInputLine(line, calculator);
+    ::testing::internal::GetCapturedStdout();
+    std::string text = calculator.output.str();
+    calculator.clearAnswerStreams();
+    return text;
+}
+
 // A calculator whose precision is above the script attempt's limit, so that every line
 // reaches its command handler.
 struct CommandLines {
@@ -20,16 +32,7 @@ struct CommandLines {
     }
 
     // The text the terminal shows for the typed line.
-    std::string shown(const std::string &line) {
-        calculator.clearAnswerStreams();
-        // the interpreter also copies each answer to the standard output
-        ::testing::internal::CaptureStdout();
-        processInputLine(line, calculator);
-        ::testing::internal::GetCapturedStdout();
-        std::string text = calculator.output.str();
-        calculator.clearAnswerStreams();
-        return text;
-    }
+    std::string shown(const std::string &line) { return shownFor(calculator, line); }
 
     // The value after `head` in the answer, up to the end of its line; the whole text when
     // the head is missing, so that the mismatch shows it.

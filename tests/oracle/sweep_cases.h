@@ -24,6 +24,7 @@
 #include "Calculator.h"
 #include "entry/line_entry.h"
 #include "oracle/answer_classes.h"
+#include "oracle/command_lines.h"
 #include "oracle/oracle_support.h"
 #include "oracle/precision_cases.h"
 
@@ -58,15 +59,7 @@ class Session {
     Session() { calculator_.setOperatorChars(); }
 
     // The text shown for the line.
-    std::string type(const std::string &line) {
-        calculator_.clearAnswerStreams();
-        ::testing::internal::CaptureStdout();
-        processInputLine(line, calculator_);
-        ::testing::internal::GetCapturedStdout();
-        std::string text = calculator_.output.str();
-        calculator_.clearAnswerStreams();
-        return text;
-    }
+    std::string type(const std::string &line) { return shownFor(calculator_, line); }
 
     void enter(Mode mode, int precision) {
         if (mode != mode_) {

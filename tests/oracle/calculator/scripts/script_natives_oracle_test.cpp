@@ -20,7 +20,9 @@
 #include "entry/line_entry.h"
 #include "kscript.h"
 #include "oracle/answer_classes.h"
+#include "oracle/command_lines.h"
 #include "oracle/oracle_support.h"
+#include "oracle/script_runs.h"
 #include "oracle/sweep_cases.h"
 #include "registry/builtin_commands.h"
 #include "tools.h"
@@ -28,44 +30,6 @@
 namespace {
 
 using namespace oracle;
-
-struct ScriptRun {
-    int status;
-    std::string out, err;
-};
-
-std::string readBack(FILE *f) {
-    std::fflush(f);
-    std::rewind(f);
-    std::string s;
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
-    std::fclose(f);
-    return s;
-}
-
-// A script run by the calculator as the editor runs it, error reports on.
-ScriptRun runScript(Calculator &calculator, const std::string &source) {
-    FILE *out = std::tmpfile();
-    FILE *err = std::tmpfile();
-    vm_set_error_report(1);
-    vm_set_error_stream(err);
-    const int status = kscriptInterpret(calculator, source, out);
-    vm_set_error_stream(nullptr);
-    vm_set_error_report(0);
-    return {status, readBack(out), readBack(err)};
-}
-
-// The text shown for a line typed at the calculator.
-std::string typedLine(Calculator &calculator, const std::string &line) {
-    calculator.clearAnswerStreams();
-    ::testing::internal::CaptureStdout();
-    processInputLine(line, calculator);
-    ::testing::internal::GetCapturedStdout();
-    std::string text = calculator.output.str();
-    calculator.clearAnswerStreams();
-    return text;
-}
 
 // The operand classes of a native's arguments.
 enum Operands : unsigned {
@@ -350,13 +314,13 @@ TEST(ScriptNativesOracle, EveryNativeAsItsCommandAnswersAlone) {
         const bool radicals = std::string(native.name).rfind("sqrt", 0) == 0;
         for (const int precision : {8, 30}) {
             for (const int mode : {0, 1}) {
-                typedLine(calculator, mode == 1 ? ":mode fraction" : ":mode numerical");
+                shownFor(calculator, mode == 1 ? ":mode fraction" : ":mode numerical");
                 for (const std::vector<std::string> &args : calls) {
                     calculator.core.setPrecision(precision);
                     std::string line = std::string(native.name) + "(";
                     for (size_t k = 0; k < args.size(); k++) line += (k ? "," : "") + args[k];
                     line += ")";
-                    const std::string shown = typedLine(calculator, line);
+                    const std::string shown = shownFor(calculator, line);
                     // a fraction written with the bar has its exact root in every mode
                     const Answer answer = classifyAnswer(line, shown, {}, radicals ? unsigned(kRadicals) : 0u);
                     // the same call of the quotients' decimals: what a script that keeps each step to
@@ -366,7 +330,7 @@ TEST(ScriptNativesOracle, EveryNativeAsItsCommandAnswersAlone) {
                         std::string decimalLine = std::string(native.name) + "(";
                         for (size_t k = 0; k < decimals.size(); k++) decimalLine += (k ? "," : "") + decimals[k];
                         decimalLine += ")";
-                        const Answer a = classifyAnswer(decimalLine, typedLine(calculator, decimalLine), {},
+                        const Answer a = classifyAnswer(decimalLine, shownFor(calculator, decimalLine), {},
                                                         radicals ? unsigned(kRadicals) : 0u);
                         if (a.kind == AnswerKind::Value) stepwise = gpFromShown(a.value);
                     }

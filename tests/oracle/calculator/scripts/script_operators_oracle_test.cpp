@@ -15,38 +15,15 @@
 #include "entry/line_entry.h"
 #include "kscript.h"
 #include "oracle/oracle_support.h"
+#include "oracle/script_runs.h"
 #include "tools.h"
 
 namespace {
 
 using oracle::Rng;
+using oracle::runScript;
+using oracle::ScriptRun;
 
-struct ScriptRun {
-    int status;
-    std::string out, err;
-};
-
-std::string readBack(FILE *f) {
-    std::fflush(f);
-    std::rewind(f);
-    std::string s;
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
-    std::fclose(f);
-    return s;
-}
-
-// A script run by the calculator as the editor runs it, error reports on.
-ScriptRun runScript(Calculator &calculator, const std::string &source) {
-    FILE *out = std::tmpfile();
-    FILE *err = std::tmpfile();
-    vm_set_error_report(1);
-    vm_set_error_stream(err);
-    const int status = kscriptInterpret(calculator, source, out);
-    vm_set_error_stream(nullptr);
-    vm_set_error_report(0);
-    return {status, readBack(out), readBack(err)};
-}
 
 struct Operator {
     const char *typed;
