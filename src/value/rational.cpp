@@ -159,7 +159,7 @@ Rational Rational::sumInLimbs(const Rational &a, const Rational &b) {
     // 1/2 + 2/3 + ... + m/(m+1)): the gcds taken on one limb and the products by one, no long
     // operand made of the short one. With g = gcd(ad, sd): (an (sd/g) + sn (ad/g)) / (ad sd/g),
     // reduced by the gcd of that numerator with g, which divides every common factor.
-    if (a.big() != b.big()) {
+    if ((a.big() == nullptr) != (b.big() == nullptr)) {
         const Rational &l = a.big() ? a : b, &s = a.big() ? b : a;
         if (s.num_ != 0 && s.num_ < nat::BASE && s.den_ < nat::BASE) {
             const Nat &ln = l.big()->num, &ld = l.big()->den;
