@@ -141,3 +141,23 @@ TEST(Game24, ANumberEqualToTheTargetIsASolutionWhateverItsValueText) {
     EvalInfixExprNoOutput(bn, "24*1*1*1", v, 1);
     EXPECT_EQ(v, "24");
 }
+
+// The exact evaluator carries x/0 on as an infinity, so 1/(2/0+3) comes out 0: no template that
+// divides by zero anywhere is a way of reaching the target, while a zero over a number is.
+TEST(Game24, NoLineDividesByZero) {
+    for (const auto &[numbers, target] :
+         {std::pair{std::array<std::string, 4>{"0", "1", "2", "3"}, "0"},
+          std::pair{std::array<std::string, 4>{"(3.5)", "0", "(-9)", "0"}, "0"},
+          std::pair{std::array<std::string, 4>{"(4.5)", "2", "5", "0"}, "0"}}) {
+        Game g = play(numbers, target);
+        EXPECT_GT(g.count, 0);
+        for (const std::string &line : g.lines) EXPECT_EQ(line.find("/0"), std::string::npos) << line;
+    }
+    Game g = play({"0", "1", "2", "3"}, "0");
+    EXPECT_NE(std::find(g.lines.begin(), g.lines.end(), "0/(1*2*3)==0"), g.lines.end());
+    EXPECT_EQ(std::find(g.lines.begin(), g.lines.end(), "1/(2/0+3)==0"), g.lines.end());
+    // a divisor that is zero only as a whole
+    g = play({"1", "2", "2", "5"}, "5");
+    EXPECT_EQ(std::find(g.lines.begin(), g.lines.end(), "5+1/(2-2)==5"), g.lines.end());
+    for (const std::string &line : g.lines) EXPECT_EQ(line.find("/(2-2)"), std::string::npos) << line;
+}
