@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Calculator.h"
+#include "entry/line_entry.h"
 #include "kscript.h"
 
 namespace oracle {
@@ -37,4 +38,4 @@ inline ScriptRun runScript(Calculator &calculator, const std::string &source) {
     return {status, readBack(out), readBack(err)};
 }
 
-}  // namespace oracle
+} // namespace oracle
