@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "BigNumber.h"
+#include "engine/number_text.h"
 #include "expr/evaluation.h"
 #include "tools.h"
 #include "bridge/engine_bridge.h"
@@ -392,8 +393,8 @@ bool complex_text(const Text &t) {
            isComplexNumberText(std::string(t.chars, static_cast<size_t>(t.length)));
 }
 
-// A string beside a number compares as the integer read from its start (0 when none is read
-// or it leaves the int range).
+// A string that is no number beside a double compares as the integer read from its start (0
+// when none is read or it leaves the int range).
 double leading_integer(ScriptValue v) {
     if (value_is_integer(v)) {
         int64_t whole = value_as_integer(v);
@@ -403,6 +404,34 @@ double leading_integer(ScriptValue v) {
     std::string scratch;
     int code = value_parse_int(string_terminated_text(value_as_string(v), scratch), &value);
     return code == PARSE_INT_OK || code == PARSE_INT_TRAILING ? value : 0;
+}
+
+// Whether the text is a number: an integer, a decimal or a fraction, of any length.
+bool number_text(const Text &text, std::string &scratch) {
+    const std::string whole = terminated(text, scratch);
+    return isRealNumber(whole) || isFraction(whole);
+}
+
+// The order of a double and a text: -1, 0 or 1, or 2 where there is none (a NaN). A number text
+// is compared by its value with the double taken as the shortest decimal text that reads back
+// as it (0.1d is 0.1, 2^53+1 stays above 2^53d), so 3000000000 > 1d and 2.5 > 2d hold; a text
+// that is no number counts as its leading integer.
+int double_text_order(double x, ScriptValue text) {
+    if (std::isnan(x)) return 2;
+    char digits[VALUE_INTEGER_TEXT_MAX];
+    std::string scratch;
+    const Text y = written(text_of(text, digits));
+    if (!number_text(y, scratch)) {
+        const double integer = leading_integer(text);
+        return x < integer ? -1 : x > integer ? 1 : 0;
+    }
+    if (std::isinf(x)) return x < 0 ? -1 : 1;
+    char shortest[400];
+    const auto [end, error] = std::to_chars(shortest, shortest + sizeof shortest - 1, x, std::chars_format::fixed);
+    if (error != std::errc()) return 2;
+    *end = '\0';
+    const Text t = {shortest, static_cast<int>(end - shortest), nullptr};
+    return text_less(t, y) ? -1 : text_less(y, t) ? 1 : 0;
 }
 
 constexpr const char *LIST_INDEX_NOT_DECIMAL = "List index 不是数字";
@@ -565,9 +594,9 @@ bool vm_compare(uint8_t opcode) {
         double y = value_as_number(b);
         answer = opcode == OP_EQUAL ? value_equal(a, b) : opcode == OP_LESS ? x < y : x > y;
     } else if (opcode != OP_EQUAL && (value_is_number(a) || is_text(a)) && (value_is_number(b) || is_text(b))) {
-        double x = value_is_number(a) ? value_as_number(a) : leading_integer(a);
-        double y = value_is_number(b) ? value_as_number(b) : leading_integer(b);
-        answer = opcode == OP_LESS ? x < y : x > y;
+        int order = value_is_number(a) ? double_text_order(value_as_number(a), b)
+                                       : -double_text_order(value_as_number(b), a);
+        answer = opcode == OP_LESS ? order == -1 : order == 1;
     } else {
         const char *symbol = opcode == OP_EQUAL ? "==" : opcode == OP_LESS ? "<" : ">";
         vm_script_error("Operands must be two numbers or two strings for %s.", symbol);

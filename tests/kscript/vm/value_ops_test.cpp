@@ -32,11 +32,17 @@ const Transcript ARITHMETIC_TRANSCRIPTS[] = {
      "340282366920938463481821351505477763072\n340282366920938463481821351505477763072\n"},
     // A factorial that can no longer change ends at once instead of counting down for ever.
     {"var x1 = 10d ^ 300d; var x2 = 1d / 0d; var x3 = 0d / 0d; println x1!, x2!, x3!;", "inf\ninf\n1\n"},
-    // Comparisons: texts by value, doubles by value, a text beside a double by its leading integer.
+    // Comparisons: texts by value, doubles by value, a number text beside a double by their values
+    // (the double as its shortest text: 0.1d is 0.1), a text that is no number by its leading
+    // integer; a NaN is neither less nor greater.
     {R"(println 2 < 10, "10" < "9", "1.0" == "1", 1 != 2, 3 >= 3, 3 <= 2, 1d == 1d, 0d == -0d;)",
      "true\nfalse\ntrue\ntrue\ntrue\nfalse\ntrue\ntrue\n"},
     {R"(println "2.5" > 2d, "3" > 2d, 2d < "3x", "x" < 1d, 123456789012345678901234567890 > 123456789012345678901234567889;)",
-     "false\ntrue\ntrue\ntrue\ntrue\n"},
+     "true\ntrue\ntrue\ntrue\ntrue\n"},
+    {R"(println "3000000000" > 1d, 1d < 2147483648 * 2, "0.9" > 0.5d, "0.1" < 0.1d, "0.1" > 0.1d, 0.1d >= "0.1";)",
+     "true\ntrue\ntrue\nfalse\nfalse\ntrue\n"},
+    {R"(var big = 2 ^ 53; var nan = 0d / 0d; println big + 1 > 9007199254740992d, big < 9007199254740992d, -(10 ^ 400) < -1d / 0d, 10 ^ 400 < 1d / 0d, nan < "1", nan > "1", "1" < nan, "1" > nan, "1e5x" > 2d;)",
+     "true\nfalse\nfalse\ntrue\nfalse\nfalse\nfalse\nfalse\nfalse\n"},
     // Lists: read with decimal-text indexes, written with number indexes; number items read
     // back as the text of their low 32 bits.
     {"var l = [1, 2, ]; println l[0], l[1], l; l[0d] = 5d; l[1.9d] = \"b\"; l[-0.5d] = 7d; println l; "
@@ -59,6 +65,9 @@ const Transcript MODE_TRANSCRIPTS[] = {
     // the words say while compiled comes first, where the run prints.
     {":mode1; println 1 / 3, 1 + 0.5, 2 * 3; :mode0; println 1 / 4, 1 | 4;",
      "switch into fraction mode.\nswitch into numerical mode.\n1|3\n3|2\n6\n0.25\n1|4\n"},
+    // A fraction beside a double is compared by its value.
+    {":mode1; println 1 / 3 < 0.34d, 1 / 3 > 0.34d, 0.33d < 1 / 3; :mode0;",
+     "switch into fraction mode.\nswitch into numerical mode.\ntrue\nfalse\ntrue\n"},
     {"println :mode1; println :modex;", "switch into fraction mode.\n:mode1\n:modex\n"},
 };
 
@@ -367,8 +376,7 @@ TEST_F(ValueOperationsTest, AWordActsAsTheStringOfItsText) {
         // Reading a list by its text; an index past the int range is no decimal int.
         {"var l = [10, 20, 30]; var i = 1 + 1; println l[i], l[i - 2], l[0 + 0];",
          "var l = [10, 20, 30]; println l[\"2\"], l[\"0\"], l[\"0\"];"},
-        // Beside other texts the engine decides; beside doubles it counts as its int (0 past the
-        // int range).
+        // Beside other texts the engine decides; beside doubles its value does.
         {"var a = 1 + 0; var b = 3000000000 + 0; var f5 = a + 4; println a == \"1.0\", \"01\" == a, a < \"1.5\", a + \"0.5\", a / 4, "
          "a | 4, a ^ 3, f5!, a > 0.5d, 2d > a, b > 1d, b < 1d;",
          "var f5 = \"5\"; println \"1\" == \"1.0\", \"01\" == \"1\", \"1\" < \"1.5\", \"1\" + \"0.5\", \"1\" / \"4\", \"1\" | \"4\", "
@@ -400,8 +408,7 @@ TEST_F(ValueOperationsTest, ALongAnswerActsAsTheStringOfItsText) {
         "println length(a), length(b), ith_char(a, 27d), ith_char(b, 0d), Shorten(a, 5d), gcd(a, 1000000007), "
         "isprime(a), sqrt(a), truncate(b, 3d), EulerVarphi(a);",
         "var l = []; append(l, a); append(l, b); println l, size(l), l[1];",
-        // Beside other texts the engine decides; beside doubles it counts as its int (0 past the
-        // int range).
+        // Beside other texts the engine decides; beside doubles its value does.
         "println a == \"1234567898765432019864197523.0\", a < \"1234567898765432019864197523.5\", a + \"0.5\", "
         "a / 4, a | 4, a ^ 2, b * b * b, a > 0.5d, 2d > a, a + \"x\", \"x\" + b, -a, a @ 1000, a % -1000;",
         // The integer road on it again, whichever side it stands: sums, products and quotients.
