@@ -51,6 +51,17 @@ bool isInfixValid(const std::string &text);  // plain numerical infix expression
 // operator has its operands (a sign may open one; "!" and "%" may follow one alone) and every
 // bracket is closed, else the reason with the index and the text.
 std::string infixShapeFault(std::string_view text);
+// The first number of a text written in scientific notation (1e5, 2.5E-3): the number as
+// written, its mantissa and its exponent without a "+"; an empty number when there is none.
+// No road reads the notation: the symbolic ones would take it for a product with a name
+// (1e5 as e5). A name that holds such a run of letters and digits (x1e5) is a name.
+struct ScientificNumber {
+    std::string number, mantissa, exponent;
+};
+ScientificNumber scientificNumberIn(std::string_view text);
+// What a hint says of such a number: "1e5 is written in scientific notation, which a line does
+// not read: write 1*10^5."
+std::string scientificNotationAdvice(const ScientificNumber &found);
 // The first two operators that stand side by side, such as "^-" in 2^-1, which the evaluators
 // do not read: the reason with their indices, "" when there are none.
 std::string consecutiveOperatorsFault(std::string_view text);

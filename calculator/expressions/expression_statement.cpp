@@ -70,32 +70,10 @@ std::string bareFunctionHint(const Calculator &calculator, const std::string &li
 
 // The hint for a line that writes a number in scientific notation (1e5, 2.5E-3), which no road
 // reads: the symbolic one would take it for a product with a name (1e1000000000 was e1000000000).
-// "" for any other line; a name that holds such a run of letters and digits (x1e5) is a name.
+// "" for any other line.
 std::string scientificNotationHint(const std::string &line) {
-    for (size_t i = 0; i < line.size(); i++) {
-        if (!engine::isDigit(line[i]) || (i > 0 && (engine::isNameChar(line[i - 1]) || line[i - 1] == '.'))) continue;
-        size_t k = i;
-        while (k < line.size() && (engine::isDigit(line[k]) || line[k] == '.')) k++;
-        const size_t mantissaEnd = k;
-        if (k >= line.size() || (line[k] != 'e' && line[k] != 'E')) {
-            i = k;
-            continue;
-        }
-        k++;
-        if (k < line.size() && (line[k] == '+' || line[k] == '-')) k++;
-        const size_t digits = k;
-        while (k < line.size() && engine::isDigit(line[k])) k++;
-        if (k == digits || (k < line.size() && engine::isNameChar(line[k]))) {
-            i = k;
-            continue;
-        }
-        const std::string number = line.substr(i, k - i), mantissa = line.substr(i, mantissaEnd - i);
-        std::string exponent = line.substr(mantissaEnd + 1, k - mantissaEnd - 1);
-        if (exponent[0] == '+') exponent.erase(0, 1);
-        return "hint> " + number + " is written in scientific notation, which a line does not read: write " +
-               mantissa + "*10^" + (exponent[0] == '-' ? "(" + exponent + ")" : exponent) + ".";
-    }
-    return "";
+    const ScientificNumber found = scientificNumberIn(line);
+    return found.number.empty() ? "" : "hint> " + scientificNotationAdvice(found);
 }
 
 // Whether the text names the constant pi (a whole name, not a call): the polynomial and
@@ -224,6 +202,15 @@ Calculator::LineOutcome Calculator::answerExpression(const InputStatement &state
     }
     // A long line takes a while at every step: the stop request is looked at between them.
     engineStopPoint();
+    // The value put in for a name (a variable, a claim) may be a number in scientific notation,
+    // which the symbolic roads would read as a product with a name (x at 1e5 as e5): it is
+    // refused as the typed number is.
+    if (rewrites && code != kSubstitutionSyntaxError && code != kMatrixAlone && code != kMatrixExpression &&
+        code != kMatrixMethodAnswered)
+        if (const std::string hint = scientificNotationHint(inputLine); !hint.empty()) {
+            output << hint << "\n" << kSeparator << "\n" << "\n" << kPrompt;
+            return LineOutcome::nextLine();
+        }
 
     core.setExpression(inputLine);
     const int32_t mode = core.getMode();

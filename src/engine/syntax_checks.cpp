@@ -138,6 +138,41 @@ bool isSign(char c) { return c == '+' || c == '-' || c == '~'; }
 
 }  // namespace
 
+ScientificNumber scientificNumberIn(std::string_view text) {
+    for (size_t i = 0; i < text.size(); i++) {
+        engineStopPoint(i);
+        if (!isDigit(text[i]) || (i > 0 && (engine::isNameChar(text[i - 1]) || text[i - 1] == '.'))) continue;
+        size_t k = i;
+        while (k < text.size() && (isDigit(text[k]) || text[k] == '.')) k++;
+        const size_t mantissaEnd = k;
+        if (k >= text.size() || (text[k] != 'e' && text[k] != 'E')) {
+            i = k;
+            continue;
+        }
+        k++;
+        if (k < text.size() && (text[k] == '+' || text[k] == '-')) k++;
+        const size_t digits = k;
+        while (k < text.size() && isDigit(text[k])) k++;
+        if (k == digits || (k < text.size() && engine::isNameChar(text[k]))) {
+            i = k;
+            continue;
+        }
+        ScientificNumber found;
+        found.number = text.substr(i, k - i);
+        found.mantissa = text.substr(i, mantissaEnd - i);
+        found.exponent = text.substr(mantissaEnd + 1, k - mantissaEnd - 1);
+        if (found.exponent[0] == '+') found.exponent.erase(0, 1);
+        return found;
+    }
+    return {};
+}
+
+std::string scientificNotationAdvice(const ScientificNumber &found) {
+    const std::string &exponent = found.exponent;
+    return found.number + " is written in scientific notation, which a line does not read: write " + found.mantissa +
+           "*10^" + (exponent[0] == '-' ? "(" + exponent + ")" : exponent) + ".";
+}
+
 std::string infixShapeFault(std::string_view text) {
     bool needOperand = true;  // at the start, after "(" and after an operator
     size_t lastOperator = 0;

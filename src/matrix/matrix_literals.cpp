@@ -229,6 +229,9 @@ std::string matrixLiteralFault(const std::string &literal) {
         const std::string fault = cell.empty() ? "" : infixShapeFault(cell);
         if (!fault.empty())
             return "its cell " + std::string(cell) + " is not an expression. " + fault.substr(0, fault.find('\n')) + ".";
+        // read as a product with a name, 1e5 would be the cell e5
+        if (const ScientificNumber found = scientificNumberIn(cell); !found.number.empty())
+            return "its cell " + scientificNotationAdvice(found);
         start = end + 1;
     }
     return "";

@@ -337,11 +337,13 @@ TEST(MatrixCommandTranscripts, DeterminantsOfDecimalLiterals) {
         // blanks part cells as commas do, around them too
         {"det([1.5 2; -0.25 4])", "1.5\t2\t\n-0.25\t4\t\nout> 6.5\n\n------------------------\n\n>> "},
         {"det([ 1.50 , -2.25 ; 3 , 4.0 ])", "1.50\t-2.25\t\n3\t4.0\t\nout> 12.75\n\n------------------------\n\n>> "},
-        // a sign, a bare point, an exponent: forms the words do not read, which take the road of the texts
+        // a sign, a bare point: forms the words do not read, which take the road of the texts
         {"det([+3,1.5;2,1])", "+3\t1.5\t\n2\t1\t\nout> 0\n\n------------------------\n\n>> "},
         {"det([.5,1;2,3])", "0.5\t1\t\n2\t3\t\nout> -0.5\n\n------------------------\n\n>> "},
         {"det([1.,1;2,3])", "1.0\t1\t\n2\t3\t\nout> 1\n\n------------------------\n\n>> "},
-        {"det([1e2,1;2,3])", "1e2\t1\t\n2\t3\t\nout> 3*e2-2\n\n------------------------\n\n>> "},
+        // (an exponent is refused: read as a product with a name, 1e2 was the unknown e2, det 3*e2-2)
+        {"det([1e2,1;2,3])", "hint> [1e2,1;2,3] is not a matrix literal: its cell 1e2 is written in scientific "
+                             "notation, which a line does not read: write 1*10^2.\n\n------------------------\n\n>> "},
         // an empty cell is 0, a short row is filled, a long one cut to the first row's columns
         {"det([1.5,,2;0.5,1,1;1,1,1])", "1.5\t0\t2\t\n0.5\t1\t1\t\n1\t1\t1\t\nout> -1\n\n------------------------\n\n>> "},
         {"det([1.5,2;3])", "1.5\t2\t\n3\t0\t\nout> -6\n\n------------------------\n\n>> "},
