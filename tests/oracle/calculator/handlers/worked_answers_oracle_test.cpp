@@ -324,9 +324,10 @@ def fibonacci(s, n, recursive):
     want = ('F(%d)=%d' if recursive else 'F(%d) = %d') % (n, fib(n))
     if L[-1] != want: return 'line %r, expected %r' % (L[-1][:80], want[:80])
 
-# a fraction's steps run on its numerator and denominator as typed
+# a fraction's steps run on its numerator and denominator as typed; a negative one reaches the
+# command as 0-n/d, an expression, whose value is reduced
 def typed_pair(t):
-    if '/' not in t: return None
+    if '/' not in t or t.startswith('-'): return None
     n, d = t.split('/')
     return int(n), int(d)
 
