@@ -187,7 +187,8 @@ void cmd_EulerBrackets(Calculator &calculator) {
             writeEulerBracketsUsage(out);
             return;
         }
-        if (items.size() < 2 || !exactContinuant(calculator, argument, items.size(), value))
+        // a single item too: typed -5 arrives as 0-5, which is no number to answer with
+        if (!exactContinuant(calculator, argument, items.size(), value))
             value = euler_brackets(items);
     }
     calculator.core.setResult(value);

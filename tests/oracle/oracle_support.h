@@ -92,6 +92,17 @@ inline std::vector<std::string> runProgramLines(const std::string &command, cons
     return lines;
 }
 
+// A text as hexadecimal digits, to carry an answer into a peer's program unquoted.
+inline std::string hexOf(const std::string &text) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : text) {
+        out += kDigits[c >> 4];
+        out += kDigits[c & 15];
+    }
+    return out;
+}
+
 // Runs a peer (bc, gp) on a program, ended by "quit"; returns the lines it writes.
 inline std::vector<std::string> runPeer(const std::string &command, const std::string &program) {
     return runProgramLines(command, program + "quit\n", false);

@@ -28,6 +28,9 @@ TEST(DivisibilityCommands, Transcript) {
                          {"lcm(4)", "syntax> lcm(num1,num2,num3,...,numK)" + closing},
                          {"EulerBrackets()", "1" + closing},
                          {"EulerBrackets(5)", "5" + closing},
+                         // a single negative item arrives as 0-5 and is answered by its value
+                         {"EulerBrackets(-5)", "-5" + closing},
+                         {"EulerBrackets(2*3)", "6" + closing},
                          {"EulerBrackets(3,1,2,4,1,2)", "166" + closing},
                          {"_", texts::lastAnswer("166")},
                          // items that are quotients count at their exact values, rounded once

@@ -304,15 +304,7 @@ def run(hexs, check):
     print('ok' if r is None else r.replace('\n', ' '))
 )PY";
 
-std::string hexOf(const std::string &text) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : text) {
-        out += kDigits[c >> 4];
-        out += kDigits[c & 15];
-    }
-    return out;
-}
+using oracle::hexOf;
 
 // Typed lines, their answers, and the Python checks of each, run in one Python program.
 struct ListingCases {
@@ -472,6 +464,7 @@ TEST(ListingCommandsOracle, WalksOrbitsAndNumberListings) {
     }
     static const std::pair<const char *, const char *> kStarts[] = {
         {"1", "1"}, {"2", "2"}, {"6", "6"}, {"27", "27"}, {"97", "97"}, {"2^64+1", "2**64+1"}, {"10^30+7", "10**30+7"},
+        {"2^200-1", "2**200-1"}, {"3^300+1", "3**300+1"}, {"10^100+1", "10**100+1"}, {"2^500", "2**500"},
         {"3*9", "27"}};
     for (const auto &[typed, value] : kStarts)
         cases.add("Collatz(" + std::string(typed) + ")", "collatz_one(s, " + std::string(value) + ")");
