@@ -360,7 +360,8 @@ struct WorkedCases {
         program += "run('" + oracle::hexOf(lines.shown(line)) + "', lambda s: " + check + ")\n";
     }
     void check() const {
-        const std::vector<std::string> out = oracle::runProgramLines("python3", program);
+        // Debian's python, beside which the setup installs sympy
+        const std::vector<std::string> out = oracle::runProgramLines("/usr/bin/python3", program);
         ASSERT_EQ(out.size(), labels.size()) << (out.empty() ? "python gave no answer" : out.back());
         for (size_t i = 0; i < out.size(); i++) EXPECT_EQ(out[i], "ok") << labels[i];
     }
