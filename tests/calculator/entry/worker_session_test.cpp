@@ -12,42 +12,13 @@
 #include <thread>
 
 #include "calculator_test_support.h"
+#include "held_bytes.h"
 #include "heavy_lines.h"
 #include "kscript.h"
 #include "session_worker.h"
 #include "stop_request.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// the sanitizer's allocator (its header does not come with every compiler)
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#elif defined(_WIN32)
-#include <windows.h>
-// windows.h first
-#include <psapi.h>
-#elif defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace {
-
-// What the process holds for the program: the allocator's bytes in use (under the
-// sanitizers and with glibc), the private bytes of the process under Windows.
-size_t heldBytes() {
-#if defined(__SANITIZE_ADDRESS__)
-    return __sanitizer_get_current_allocated_bytes();
-#elif defined(_WIN32)
-    PROCESS_MEMORY_COUNTERS_EX counters{};
-    counters.cb = sizeof counters;
-    K32GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS *>(&counters),
-                            sizeof counters);
-    return counters.PrivateUsage;
-#elif defined(__GLIBC__)
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-#else
-    return 0;
-#endif
-}
 
 constexpr size_t kMegabyte = size_t(1) << 20;
 
