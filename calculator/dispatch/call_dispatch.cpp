@@ -38,6 +38,18 @@ std::string withModOutsideDigits(const Calculator &calculator, const std::string
     return line.substr(0, end) + calculator.withModOperator(line.substr(end));
 }
 
+// The blanks a command's argument keeps: disp shows its text back, and det's matrix literal
+// parts its cells with them (outside the brackets a blank parts nothing: det( A * B )).
+void deleteArgumentBlanks(std::string &text, const std::string &name) {
+    if (name == "disp") return;
+    if (name != "det") return deleteBlanks(text);
+    int depth = 0;
+    std::erase_if(text, [&depth](char c) {
+        depth += c == '[' ? 1 : c == ']' ? -1 : 0;
+        return c == ' ' && depth <= 0;
+    });
+}
+
 // Calls inside calls inside calls are computed while they are this deep: a line of thousands of
 // nested calls would otherwise take as many frames of the stack.
 constexpr int kMostNestedCalls = 16;
@@ -166,7 +178,10 @@ Calculator::LineOutcome Calculator::answerCall(const InputStatement &statement) 
         }
         limit = scriptLimitReached();
     }
-    // The engine's expression is still the line with its blanks: only inputLine lost them.
+    // The engine's expression is still the line with its blanks: only inputLine lost them. The
+    // handlers read the command text without them (a blank parts no argument: pi( 9 | 2 ) is
+    // pi(9|2)), except where a blank may part the argument (det's matrix cells, disp's text).
+    deleteArgumentBlanks(core.getExpression(), statement.name);
     for (const auto &rewrite : kCallRewrites) replaceInExpression(core, rewrite[0], rewrite[1]);
     commandText = prepareExpression(core);
     if (!functions.functionExists(statement.name)) {
