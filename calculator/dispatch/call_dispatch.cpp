@@ -23,16 +23,22 @@ namespace {
 // After "mod" (withModOperator), in this order.
 const char *const kCallRewrites[][2] = {{"==", "~"}, {")(", ")*("}};
 
-// Commands whose first argument is digits of a base up to 36, letters among them: "mod" there is
-// three digits (any2decimal(mod,36) is 29389), not the operator.
-constexpr std::string_view kDigitTextCalls[] = {"any2decimal"};
+// Commands that read an argument as it was typed, "mod" there being no operator: any2decimal's
+// first argument is digits of a base up to 36, letters among them (any2decimal(mod,36) is
+// 29389); len counts the bytes of its whole argument (len(dmod) is 4).
+struct TypedArgument {
+    std::string_view name;
+    bool firstOnly;  // up to the first comma
+};
+constexpr TypedArgument kTypedArguments[] = {{"any2decimal", true}, {"len", false}};
 
-// The line with "mod" as the operator, the digits of a digit-text call's first argument aside.
+// The line with "mod" as the operator, an argument read as typed aside.
 std::string withModOutsideDigits(const Calculator &calculator, const std::string &line, const std::string &name) {
     const size_t open = line.find('(');
-    if (open == std::string::npos || std::find(std::begin(kDigitTextCalls), std::end(kDigitTextCalls), name) ==
-                                         std::end(kDigitTextCalls))
-        return calculator.withModOperator(line);
+    const auto typed = std::find_if(std::begin(kTypedArguments), std::end(kTypedArguments),
+                                    [&name](const TypedArgument &call) { return call.name == name; });
+    if (open == std::string::npos || typed == std::end(kTypedArguments)) return calculator.withModOperator(line);
+    if (!typed->firstOnly) return line;
     const size_t comma = line.find(',', open);
     const size_t end = comma == std::string::npos ? line.size() : comma;
     return line.substr(0, end) + calculator.withModOperator(line.substr(end));

@@ -183,11 +183,14 @@ void cmd_goldbach(Calculator &calculator) {
     std::ostream listing(&capped);
     int64_t v = 0;
     const bool small = checkedInt64(n, 0, INT64_MAX, v);
-    const int64_t count = small ? goldbach_decompose(calculator.core, v, listing)
-                                : goldbach_decompose_big(calculator.core, n, false, "3", listing);
+    bool stopped = false;
+    const int64_t count = small ? goldbach_decompose(calculator.core, v, listing, &stopped)
+                                : goldbach_decompose_big(calculator.core, n, false, "3", listing, &stopped);
     listing.flush();
     if (count == BigNumber::kRefusedBound) return writeClosingBlock(out);  // the refusal is the answer
     if (capped.dropped()) writeCappedNote(out, kMaxListedLines);
+    // the listing's cut took the search's own word that it stopped: the total is no total then
+    if (stopped && capped.dropped()) out << "\n" << goldbachStoppedText(!small) << "\n";
     out << "\nTotal: " << count;
     if (!small) out << "\n";
     out << "\n------------------------\n\n>> ";

@@ -180,7 +180,7 @@ void cmd_len(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string text;
     if (!wholeBracketArgument(calculator.inputLine, text, true)) return writeShapeHint(out);
-    writeAnswer(out, std::to_string(withTypedMod(text).size())); // the text as typed: mod, not @
+    writeAnswer(out, std::to_string(text.size())); // the line keeps "mod" as typed here
 }
 
 bool hasOption(const std::vector<std::string> &options, const std::string &option) {

@@ -322,6 +322,8 @@ std::string trig(BigNumber &bn, const std::string &x, Trig f, DoubleAngleText do
         size_t decimals;
         precisionDecimals(bn.getPrecision(), decimals);  // radians() answers the cap
         bn.noteRounding();
+        // a zero (00.0, a product's text) has no significant digit to look further for
+        if (isZeroValue(x)) return radians(x, f, decimals);
         // a small value keeps its significant digits within a guarded evaluation
         return significantAnswer(bn, decimals, [&](size_t d) { return radians(x, f, d); });
     }

@@ -16,8 +16,8 @@ constexpr const char *kTooSmall = "The input number should be greater than 4.";
 constexpr int64_t kMaxTableCandidates = 5000000;
 constexpr int64_t kMaxTextCandidates = 200000;
 
-void stopped(std::ostream &out, int64_t candidates) {
-    out << "Stopped after " << candidates << " candidates: the list is not complete." << std::endl;
+std::string stoppedText(int64_t candidates) {
+    return "Stopped after " + std::to_string(candidates) + " candidates: the list is not complete.";
 }
 
 // The answers below 6: the message below 4, the one decomposition of 4 and of 5. False for
@@ -32,8 +32,18 @@ bool smallCase(int64_t n, std::ostream &out, const char *ending, int64_t &count)
 
 }  // namespace
 
-int64_t goldbach_decompose(BigNumber &bn, int64_t n, std::ostream &out) {
+std::string goldbachStoppedText(bool textSearch) {
+    return stoppedText(textSearch ? kMaxTextCandidates : kMaxTableCandidates);
+}
+
+int64_t goldbach_decompose(BigNumber &bn, int64_t n, std::ostream &out, bool *stopped) {
     int64_t count = 0, candidates = 0;
+    if (stopped) *stopped = false;
+    auto stop = [&] {
+        out << stoppedText(kMaxTableCandidates) << std::endl;
+        if (stopped) *stopped = true;
+        return count;
+    };
     if (smallCase(n, out, " \n", count)) return count;
     if (uint64_t(n) >= ntheory::kSieveLimit) {
         out << ntheory::refusedBoundText(std::to_string(n)) << std::endl;
@@ -48,10 +58,7 @@ int64_t goldbach_decompose(BigNumber &bn, int64_t n, std::ostream &out) {
         int64_t p = int64_t(table[i]);
         if (n % 2 == 0) {
             if (p > n / 2) break;
-            if (++candidates > kMaxTableCandidates) {
-                stopped(out, kMaxTableCandidates);
-                return count;
-            }
+            if (++candidates > kMaxTableCandidates) return stop();
             if (!isTablePrime(n - p)) continue;
             out << n << " == " << p << " + " << n - p << "\n";
             count++;
@@ -61,10 +68,7 @@ int64_t goldbach_decompose(BigNumber &bn, int64_t n, std::ostream &out) {
         for (size_t j = i; j < table.size(); j++) {
             int64_t q = int64_t(table[j]), r = n - p - q;
             if (r < q) break;
-            if (++candidates > kMaxTableCandidates) {
-                stopped(out, kMaxTableCandidates);
-                return count;
-            }
+            if (++candidates > kMaxTableCandidates) return stop();
             if (!isTablePrime(r)) continue;
             out << n << " == " << p << " + " << q << " + " << r << "\n";
             count++;
@@ -85,7 +89,7 @@ struct TextSearch {
         if (exhausted) return false;
         if (++candidates <= kMaxTextCandidates) return true;
         exhausted = true;
-        stopped(out, kMaxTextCandidates);
+        out << stoppedText(kMaxTextCandidates) << std::endl;
         return false;
     }
 
@@ -125,12 +129,15 @@ struct TextSearch {
 }  // namespace
 
 int64_t goldbach_decompose_big(BigNumber &bn, const std::string &n, bool prefix, const std::string &start,
-                                          std::ostream &out) {
+                                          std::ostream &out, bool *stopped) {
+    if (stopped) *stopped = false;
     std::string digits, first;
     if (!ntheory::naturalDigits(n, digits) || !ntheory::naturalDigits(start, first)) {
         out << ntheory::notNaturalText(ntheory::naturalDigits(n, digits) ? start : n) << std::endl;
         return 0;
     }
     TextSearch search{bn, out};
-    return search.decompose(digits, prefix, first);
+    const int64_t count = search.decompose(digits, prefix, first);
+    if (stopped) *stopped = search.exhausted;
+    return count;
 }

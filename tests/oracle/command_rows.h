@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -165,7 +166,8 @@ inline const std::vector<Row> kRows = {
     {"list_pi_x", {kNumberTexts & ~kBig, kNumberTexts & ~kBig}, "N($2) * 0 + primepi(N($1))", 0,
      R"(pi\(x\)\n-+\n-?\d+\t(\d+))", "Primes(2000)"},
     {"listpseudoprimes", {kCounts}, "PS($1)", 0, kTotal},
-    {"goldbach", {kCounts}, "GC($1)", 0, kTotal},
+    // past about 80,000 the three-prime search stops after its candidates, and says so
+    {"goldbach", {kCounts}, "if(type($1) == \"t_INT\" && $1 % 2 == 1 && $1 > 80000, ANY(), GC($1))", 0, kTotal},
     // factorisation and arithmetic functions
     {"factorise", {kCounts | kBig}, "FS(P($1))", kTextValue, R"(out> ([0-9*^]+))"},
     {"Factorise", {kCounts | kBig}, "if(P($1) == 1, ANY(), FP($1))", kTextValue, R"(out> (.*))"},
@@ -503,7 +505,9 @@ inline SweepCase commandCase(Draws &d, const Row &row, int precision = 0) {
     std::string truth = row.truth;
     if (truth.empty()) truth = "ANY()";
     else if (truth == "PRECISION") truth = std::to_string(c.precision);
-    else if (truth == "LENGTH") truth = std::to_string(arguments[0].typed.size());
+    else if (truth == "LENGTH")  // the bytes typed, without the blanks the line loses (deleteblank is y)
+        truth = std::to_string(std::count_if(arguments[0].typed.begin(), arguments[0].typed.end(),
+                                             [](char ch) { return ch != ' '; }));
     else if (truth == "TERM") truth = "ANY()";
     c.truth = substituted(withTexts(truth, arguments, c.precision), arguments);
     // the reverse of nothing is nothing: an empty answer

@@ -171,9 +171,10 @@ inline void addFloorShapeCases(SweepRun &run, Draws &d, int count) {
 // The failures the sweeps count apart: behaviour decided, where PARI/GP answers otherwise.
 inline const std::vector<KnownGap> kOperatorGaps = {
     // decided: a quotient or remainder by zero is the word Inf or NaN, which every later step
-    // carries (Inf+1 is Inf), where PARI/GP refuses it
+    // carries (Inf+1 is Inf; the evaluator of cmd mode keeps a product of it as a term, -28*Inf),
+    // where PARI/GP refuses it
     {"no finite value after a division by zero", "", ".",
-     R"(bad answer: [-+]?(NaN|Inf) \(no finite value shown\))"},
+     R"((bad answer: ([-+]?(NaN|Inf)|neither a value nor a refusal)|a value where none exists) \(no finite value shown\))"},
     // decided: a root power past the sizes of the radicals' texts stays written exactly, as
     // base^(p|q), where PARI/GP answers in decimals
     {"a root power past the radicals' sizes written exactly", "fraction", R"(\^)", "internal fraction power"},

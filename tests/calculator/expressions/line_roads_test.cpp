@@ -214,6 +214,11 @@ TEST(LineRoads, ExactAngles) {
                                   {"sqrt(pi)", callAnswer("1.77245385")},
                                   {"2*pi", scriptAnswer("6.28318531")},
                                   {"pi", scriptAnswer("3.14159265")},
+                                  // a zero written as a product's text has no digit to seek
+                                  {"sin(0.0*13)", callAnswer("0.00000000")},
+                                  {"sin((0/11)*(11/13)*13)", callAnswer("0.00000000")},
+                                  {"tan(0.0*13)", callAnswer("0")},
+                                  {"cos(0.0*13)+1", scriptAnswer("2.00000000")},
                               });
     // a pi of the script's own is the script's
     expectTranscriptAfterScript("var pi = 3;", {{"pi+1", scriptAnswer("4")}});

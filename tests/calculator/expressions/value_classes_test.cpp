@@ -224,8 +224,11 @@ TEST(ValueClasses, CommandsReadTheirArgumentsAsValues) {
                               {"ceil(11|2)", commandAnswer("6")},
                               {"round(28|11)", commandAnswer("3")},
                               {"floor(-33|10)", commandAnswer("-4")},
-                              // the mod typed, never the engine's @
-                              {"len((30 mod 5)*5)", commandAnswer("12")},
+                              // the mod typed, never the engine's @ (len counts the typed line,
+                              // its blanks deleted)
+                              {"len((30 mod 5)*5)", commandAnswer("10")},
+                              {"len(dmod)", commandAnswer("4")},
+                              {"len(mod,mod)", commandAnswer("7")},
                               {"disp((44 mod 6)*6)", commandAnswer("12")},
                               {"hex2decimal((17 mod 6)*6)",
                                commandAnswer("The first two characters of (17 mod 6)*6 should be `0x`.")},

@@ -149,15 +149,23 @@ TEST(PrimeTableCommands, Transcript) {
         });
 }
 
-// An odd number has about n^2 decompositions: the listing is cut, the count is whole.
+// An odd number has about n^2 decompositions: the listing is cut, the count is whole; a search
+// that stops early says so beside its count, also where the cut took its own line of it.
 TEST(PrimeTableCommands, LongGoldbachListingIsCut) {
     HandlerCalculator h;
-    processInputLine("goldbach(99999)", h.calculator);
+    processInputLine("goldbach(30001)", h.calculator);
     const std::string shown = shownText(h.calculator);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 10000 + 5);
-    EXPECT_TRUE(shown.ends_with("... only the first 10000 lines are shown.\n\nTotal: 686402\n" + texts::rule +
+    EXPECT_TRUE(shown.ends_with("... only the first 10000 lines are shown.\n\nTotal: 253337\n" + texts::rule +
                                 "\n\n>> "))
         << shown.substr(shown.size() - 200);
+    // 99999 has 1295438 decompositions; the search stops after 5000000 candidates
+    processInputLine("goldbach(99999)", h.calculator);
+    const std::string stopped = shownText(h.calculator);
+    EXPECT_TRUE(stopped.ends_with("... only the first 10000 lines are shown.\n\nStopped after 5000000 candidates: the "
+                                  "list is not complete.\n\nTotal: 686402\n" +
+                                  texts::rule + "\n\n>> "))
+        << stopped.substr(stopped.size() - 200);
 }
 
 // At the default precision the script's natives answer Primes, gcd, factorial and

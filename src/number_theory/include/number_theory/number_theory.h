@@ -121,7 +121,10 @@ std::string continuedFractionValue(BigNumber &bn, const std::vector<std::string>
                                    std::string &expression, std::string &tex);
 std::string fareySequence(BigNumber &bn, const std::string &n, std::vector<std::string> &list,
                           bool withContinuedFractions);
-// goldbach.cpp
-int64_t goldbach_decompose(BigNumber &bn, int64_t n, std::ostream &out);
+// goldbach.cpp. Each search stops after a fixed number of candidates and writes so after its
+// lines; `stopped`, where given, tells the caller too (whose listing may cut that line off).
+int64_t goldbach_decompose(BigNumber &bn, int64_t n, std::ostream &out, bool *stopped = nullptr);
 int64_t goldbach_decompose_big(BigNumber &bn, const std::string &n, bool prefix, const std::string &start,
-                               std::ostream &out);
+                               std::ostream &out, bool *stopped = nullptr);
+// The line that says a search stopped: "Stopped after 5000000 candidates: the list is not complete."
+std::string goldbachStoppedText(bool textSearch);

@@ -177,16 +177,15 @@ TEST(RoadTwinsOracle, EveryCommandAgreesByEveryRoad) {
     twins.run.definitions = std::string(kFactorialTruth) + kTruths;
     // open: the handlers that read the typed line take a blank it keeps for part of the number
     // (floor( 2 | 11 ) is refused as a text, sort( 1 , 2 ) shows its arguments back)
-    // and a matrix command takes a kept blank for one between cells; a word holding "mod" is
-    // measured as its operator, len(dmod) is 6
+    // and a matrix command takes a kept blank for one between cells
     twins.run.gaps = {{"kept blanks inside a number of a handler that reads the typed line", "",
-                       R"(^(floor|ceil|sort|transpose)\( )", "."},
-                      {"mod inside a word", "", R"(^len\( ?dmod)", "wrong value"}};
+                       R"(^(floor|ceil|sort|transpose|transform|E)\( )", "."}};
     const int perCommand = 2 * sweepSize();
     for (const Row &row : kRows) {
         const std::string truth = row.truth;
         // an answer that depends on the precision has no twin of another precision to agree with
-        const bool byPrecision = truth.find("$P") != std::string::npos || truth == "PRECISION";
+        // (a listing of terms rounded at the precision is cut where it outgrows the reading)
+        const bool byPrecision = truth.find("$P") != std::string::npos || truth == "PRECISION" || truth == "TERMS";
         // an answer that is the typed text itself counts kept blanks as its own
         const bool ofText = (row.flags & kEchoes) || truth == "LENGTH";
         twins.newSession();
@@ -196,6 +195,8 @@ TEST(RoadTwinsOracle, EveryCommandAgreesByEveryRoad) {
             readValue(twins.run.cases[own], row);
             for (const Road &road : kTwinRoads) {
                 if (&road == &kWider && c.precision != 1000) continue;
+                // a text shown back keeps the blanks put in it (disp( 1( 2 ) ))
+                if (road.blanks && (row.flags & kEchoes)) continue;
                 SweepCase twin = c;
                 if ((road.keepBlanks && ofText) || (&road == &kWider && byPrecision)) twin.truth = "ANY()";
                 const size_t at = twins.type(twin, road, row.setup);
@@ -214,6 +215,9 @@ TEST(RoadTwinsOracle, EveryOperatorAgreesByEveryRoad) {
     TwinRun twins;
     twins.run.definitions = kFactorialTruth;
     twins.run.gaps = kOperatorGaps;
+    // decided: after a division by zero the word Inf is a term the evaluator of cmd mode keeps
+    // (-Inf-7), where the script's road answers -Inf
+    twins.run.gaps.push_back({"an infinity kept as a term", "", R"([/|]\(?0\)?\))", "the twin (answers|refuses)"});
     SweepRun drawn;
     addOperatorCases(drawn, d, 60 * sweepSize());
     addFloorShapeCases(drawn, d, 20 * sweepSize());
