@@ -600,21 +600,5 @@ inline void readValue(SweepCase &c, const Row &row) {
         c.answer.value = (value == "prime" || value == "PRIME") == bool(row.flags & kSaysPrime) ? "1" : "0";
 }
 
-// The commands that write files (the Collatz maps) write them into a folder of their own.
-struct ScratchFolder {
-    std::filesystem::path before = std::filesystem::current_path(), folder;
-    ScratchFolder() {
-        char name[] = "/tmp/kavlo-sweep-XXXXXX";
-        if (mkdtemp(name)) {
-            folder = name;
-            std::filesystem::current_path(folder);
-        }
-    }
-    ~ScratchFolder() {
-        std::filesystem::current_path(before);
-        std::error_code ignored;
-        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
-    }
-};
 
 }  // namespace oracle::commands

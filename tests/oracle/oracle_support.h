@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -137,6 +138,24 @@ struct GpCases {
         std::vector<std::string> lines = runGp(program);
         ASSERT_EQ(lines.size(), answers.size()) << (lines.empty() ? "gp gave no answer" : lines.back());
         for (size_t i = 0; i < lines.size(); i++) ASSERT_EQ(answers[i], listForm(lines[i])) << labels[i];
+    }
+};
+
+// The working folder of a test that types commands writing files (the Collatz maps append to
+// files there): a fresh folder of its own, gone with the test.
+struct ScratchFolder {
+    std::filesystem::path before = std::filesystem::current_path(), folder;
+    ScratchFolder() {
+        char name[] = "/tmp/kavlo-oracle-XXXXXX";
+        if (mkdtemp(name)) {
+            folder = name;
+            std::filesystem::current_path(folder);
+        }
+    }
+    ~ScratchFolder() {
+        std::filesystem::current_path(before);
+        std::error_code ignored;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
     }
 };
 

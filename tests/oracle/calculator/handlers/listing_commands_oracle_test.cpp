@@ -324,22 +324,6 @@ struct ListingCases {
     }
 };
 
-// The Collatz commands append to files of the working folder: a folder of the test's own.
-struct ScratchFolder {
-    std::filesystem::path before = std::filesystem::current_path(), folder;
-    ScratchFolder() {
-        char name[] = "/tmp/kavlo-listing-XXXXXX";
-        if (mkdtemp(name)) {
-            folder = name;
-            std::filesystem::current_path(folder);
-        }
-    }
-    ~ScratchFolder() {
-        std::filesystem::current_path(before);
-        std::error_code ignored;
-        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
-    }
-};
 
 std::string num(int64_t v) { return std::to_string(v); }
 std::string quoted(const std::string &t) { return "'" + t + "'"; }
@@ -446,7 +430,7 @@ TEST(ListingCommandsOracle, SearchesListEverySolutionOfTheirRanges) {
 }
 
 TEST(ListingCommandsOracle, WalksOrbitsAndNumberListings) {
-    ScratchFolder scratch;
+    oracle::ScratchFolder scratch;
     Rng rng = oracle::rngFor(73);
     ListingCases cases;
     for (int64_t n : {1, 2, 4, 8, 12, 49, 97, 360}) {
