@@ -99,6 +99,7 @@ std::string valueKey(Calculator &calculator, const std::string &text) {
     if (!isInfixValid(text)) return "text " + text;
     std::string value;
     EvalInfixExprNoOutput(calculator.core, text, value, kFractionMode);
+    if (value.ends_with("|1")) value.resize(value.size() - 2);  // 2 is 2|1 there, and 4/2 is 2
     return value;
 }
 

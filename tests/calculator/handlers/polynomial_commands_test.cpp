@@ -260,6 +260,9 @@ TEST(PolynomialCommandTranscripts, LagrangeInterpolation) {
                          // a repeated or missing x was a division by 0 ("Inf" polynomials)
                          {"LagrangePolyn(1,2;1,3)", hint("1 is the x of two points: the points need distinct x.")},
                          {"LagrangePolyn(1/2,2;0.5,3)", hint("0.5 is the x of two points: the points need distinct x.")},
+                         // a whole quotient meets the integer (2 and 4/2; 14 after 28/2)
+                         {"LagrangePolyn(1,2;2,3;4/2,5)", hint("4/2 is the x of two points: the points need distinct x.")},
+                         {"LagrangePolyn(28/2,1;14,-0)", hint("14 is the x of two points: the points need distinct x.")},
                          {"LagrangePolyn(1,2;3)", hint("3 is not a point x,y.")},
                          {"LagrangePolyn(1)", hint("1 is not a point x,y.")},
                          {"LagrangePolyn(,1;2,3)", hint(",1 is not a point x,y.")},
