@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
+#include <cstring>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -372,17 +374,31 @@ size_t Cell::textLength() const {
 
 namespace {
 
-// The decimal digits of v > 0 appended: one word by a division a digit, which the tableau's
-// parts mostly fit.
+// The decimal digits of v > 0 appended, at once: the words' own conversion on chunks of 19
+// digits (10^19 is the largest power of ten a word holds), from the last. The tableaux' digits
+// are most of a long answer's work before its cut.
 void appendDigits(U128 v, std::string &out) {
-    if (v >> 64) {
-        nat::append_decimal_u128(v, out, 1);
-        return;
+    constexpr uint64_t kChunk = 10000000000000000000u;
+    constexpr size_t kChunkDigits = 19;
+    char digits[40];  // 2^128 has 39 digits
+    char *start = digits + sizeof digits;
+    while (v >> 64) {
+        const U128 q = v / kChunk;
+        const uint64_t chunk = uint64_t(v - q * kChunk);
+        v = q;
+        char *const end = start;
+        start -= kChunkDigits;
+        const char *const written = std::to_chars(start, end, chunk).ptr;
+        const size_t count = size_t(written - start);  // below 19: leading zeros then
+        std::memmove(end - count, start, count);
+        std::memset(start, '0', kChunkDigits - count);
     }
-    char digits[20];
-    size_t n = 0;
-    for (uint64_t w = uint64_t(v); w != 0; w /= 10) digits[n++] = char('0' + w % 10);
-    while (n > 0) out += digits[--n];
+    char top[20];
+    const char *const topEnd = std::to_chars(top, top + sizeof top, uint64_t(v)).ptr;
+    const size_t topCount = size_t(topEnd - top);
+    start -= topCount;
+    std::memcpy(start, top, topCount);
+    out.append(start, size_t(digits + sizeof digits - start));
 }
 
 }  // namespace

@@ -397,7 +397,7 @@ class IntegerTableau::Road {
         const Value *pivotRow = &values[r * cols];
         prepareDecimals(sink);
         for (uint64_t j = 0; j < cols; j++)
-            if (!pivotRow[j].isZero()) write(sink, i, j, largeShared || rowShares[i] || columnShares[j]);
+            if (!pivotRow[j].isZero()) write(sink, i, j, rowShares[i] || columnShares[j]);
         return true;
     }
 
@@ -417,9 +417,7 @@ class IntegerTableau::Road {
         if (!sink.wantsValue(i, j)) {
             uint64_t length;
             if (sink.fractions) {
-                Fixed<K> x, d;
-                reduceParts(v, mayShareLarge, x, d);
-                sink.putLength(i, j, textLength(v, x, d));
+                sink.putLength(i, j, fractionLength(v, mayShareLarge));
                 return;
             }
             if (sink.places <= 37 && decimals.ready && decimalLength(v, decimals, length)) {
@@ -429,6 +427,56 @@ class IntegerTableau::Road {
         }
         sink.put(i, j, reduce(v, mayShareLarge));
     }
+
+    // The length of the fraction text of v / den, in a row of factor 1: its numerator as
+    // reduceParts takes it, its denominator's digits by what was taken off, a power of 2 and a
+    // product of small primes, of which a pivot meets few: each one's digits are found once
+    // (takenDigits), and the cell's own denominator is never made.
+    uint64_t fractionLength(const Value &v, bool mayShareLarge) const {
+        if (v.isZero()) return 1;
+        Fixed<K> x, d;
+        if (mayShareLarge && !isOne(large)) {
+            reduceParts(v, mayShareLarge, x, d);
+            return textLength(v, x, d);
+        }
+        const Fixed<K> magnitude = v.magnitude();
+        const int shift = std::min(lowZeros(magnitude), twos);
+        x = shift == 0 ? magnitude : shiftedDown<K>(magnitude, shift);
+        uint64_t takenOdd = 1;
+        for (const SmallPrime &s : small) {
+            if (!divides(s, x)) continue;
+            for (int k = 0; k < s.exponent; k++) {
+                const Fixed<K> y = lowProduct(x, s.inverse);
+                if (less(s.bound, y)) break;
+                x = y;
+                if (takenOdd > ~uint64_t(0) / s.prime) {  // past a word: the whole road
+                    reduceParts(v, mayShareLarge, x, d);
+                    return textLength(v, x, d);
+                }
+                takenOdd *= s.prime;
+            }
+        }
+        return (v.negative() ? 1 : 0) + decimalDigits(x) + takenDenominatorLength(shift, takenOdd);
+    }
+
+    // "|" and the digits of den / (2^shift takenOdd), or nothing where that is 1.
+    size_t takenDenominatorLength(int shift, uint64_t takenOdd) const {
+        if (shift == 0 && takenOdd == 1) return isOne(den) ? 0 : 1 + denDigits;
+        for (const TakenDigits &t : takenDigits)
+            if (t.shift == shift && t.takenOdd == takenOdd) return t.length;
+        Fixed<K> d = shift == 0 ? den : shiftedDown<K>(den, shift);
+        if (takenOdd != 1) remainder(d, takenOdd, &d);  // exact: what is taken divides den
+        const size_t length = isOne(d) ? 0 : 1 + decimalDigits(d);
+        if (takenDigits.size() < kMostTakenDigits) takenDigits.push_back({takenOdd, shift, length});
+        return length;
+    }
+    struct TakenDigits {
+        uint64_t takenOdd;
+        int shift;
+        size_t length;
+    };
+    static constexpr size_t kMostTakenDigits = 64;
+    mutable std::vector<TakenDigits> takenDigits;  // of the current den
 
     uint64_t textLength(const Value &v, const Fixed<K> &x, const Fixed<K> &d) const {
         if (v.isZero()) return 1;
@@ -596,6 +644,7 @@ class IntegerTableau::Road {
     struct SmallPrime {
         Fixed<K> inverse, bound;
         int exponent;
+        uint64_t prime;
         // 2^(64 i) mod q for each word i, and q's inverse modulo 2^64 with the bound within
         // which a product by it is exact: a test for q | a on one word (see divides)
         uint64_t wordRests[K], inverse64, bound64;
@@ -614,7 +663,6 @@ class IntegerTableau::Road {
     int twos = 0;
     std::vector<SmallPrime> small;
     Fixed<K> large = fixedOf<K>(1);
-    bool largeShared = false;                   // a prime of the large part divides the old denominator
     std::vector<bool> rowShares, columnShares;  // gcd(old a_ic or a_rj, large part) > 1
 
     // a mod q for a small q, and a / q.
@@ -629,15 +677,15 @@ class IntegerTableau::Road {
     }
 
     void noteDenominator(const Fixed<K> &p) {
-        const Fixed<K> oldDen = den;
         den = p;
         small.clear();
+        takenDigits.clear();
         twos = lowZeros(p);
         Fixed<K> rest = shiftedDown<K>(p, twos), allOnes;
         for (int i = 0; i < K; i++) allOnes.w[i] = ~uint64_t(0);
         for (const unsigned char q : kOddSmallPrimes) {
             if (remainder(rest, q, nullptr) != 0) continue;
-            SmallPrime s{inverse(fixedOf<K>(q)), {}, 0, {}, 0, 0};
+            SmallPrime s{inverse(fixedOf<K>(q)), {}, 0, q, {}, 0, 0};
             remainder(allOnes, q, &s.bound);
             U128 wordRest = 1;
             for (int i = 0; i < K; i++, wordRest = (wordRest << 64) % q) s.wordRests[i] = uint64_t(wordRest);
@@ -648,17 +696,45 @@ class IntegerTableau::Road {
         }
         large = rest;
         denDigits = decimalDigits(den);
-        const bool hasLarge = !isOne(large);
-        largeShared = hasLarge && !isOne(gcdOf(large, oldDen));
-        for (uint64_t i = 0; i < rows; i++) rowShares[i] = hasLarge && !isOne(gcdOf(before[i * cols + c].magnitude(), large));
-        for (uint64_t j = 0; j < cols; j++) columnShares[j] = hasLarge && !isOne(gcdOf(values[r * cols + j].magnitude(), large));
+        markSharing(rowShares, [&](uint64_t i) { return before[i * cols + c]; });
+        markSharing(columnShares, [&](uint64_t j) { return values[r * cols + j]; });
     }
 
+    // shares[k] := whether the value at(k) shares a prime with the large part. Only values that
+    // are not 0 are read by the writes (a row whose g is 0 keeps its values, a column whose b is
+    // 0 its own). The product of the values modulo the large part being prime to it, as it
+    // mostly is, says at once that each is: a gcd a row and a column a pivot cost more than the
+    // pivot's other work at 120 constraints.
+    template <typename At>
+    void markSharing(std::vector<bool> &shares, At at) const {
+        std::fill(shares.begin(), shares.end(), false);
+        if (isOne(large)) return;
+        U128 modulus;
+        if (fitsTwoWords(large, modulus)) {
+            U128 product = 1;
+            for (size_t k = 0; k < shares.size() && product != 0; k++) {
+                const Value &v = at(k);
+                if (v.isZero()) continue;
+                const Fixed<K> m = v.magnitude();
+                const Fixed<4> wide = product2(product, wordsRemainder(m.w, K, modulus, nullptr));
+                product = wordsRemainder(wide.w, 4, modulus, nullptr);
+            }
+            if (product != 0 && partsGcd(product, modulus) == 1) return;
+        }
+        for (size_t k = 0; k < shares.size(); k++) {
+            const Value &v = at(k);
+            shares[k] = !v.isZero() && !isOne(gcdOf(v.magnitude(), large));
+        }
+    }
+
+    // a b of two two-word values, in four words.
+    static Fixed<4> product2(U128 a, U128 b) { return product(fixedOf<2>(a), fixedOf<2>(b)); }
+
     // With a' d = p a - g b (the step's own identity, d the old denominator, p the new one): a
-    // prime of p that divides a' and not d divides g b, so it divides g or b. The primes of the
-    // large part of p thus divide no new value unless they divide d, the row's g or the
-    // column's b, and the gcd with p is then found from its small primes alone, each a product
-    // and a compare.
+    // prime of p that divides a' divides a' d, and so g b: it divides g or b, whatever d. The
+    // primes of the large part of p thus divide no new value unless they divide the row's g or
+    // the column's b, and the gcd with p is then found from its small primes alone, each a
+    // product and a compare.
     Cell reduce(const Value &v, bool mayShareLarge) const {
         if (v.isZero()) return Cell{};
         Fixed<K> x, d;

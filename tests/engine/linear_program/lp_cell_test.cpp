@@ -101,7 +101,10 @@ TEST(LpCell, RowOperationsThatKeepTheirGcdsAgreeWithTheRationals) {
 TEST(LpCell, GivesBackTheValueItHolds) {
     for (const char *text : {"0", "-1", "12|7", "-18446744073709551616|3", "340282366920938463463374607431768211455",
                              "340282366920938463463374607431768211456", "-100000000000000000000000000000000000000|3",
-                             "18446744073709551615|18446744073709551617", "-7|10000000000000000000"}) {
+                             "18446744073709551615|18446744073709551617", "-7|10000000000000000000",
+                             // digits written by chunks of 19: chunks of zeros and ones that start with zeros
+                             "200000000000000000000000000000000000000", "-18446744073709551616|10000000000000000001",
+                             "10000000000000000000000000000000000005|99999999999999999999"}) {
         const lp::Cell cell(valueOf(text));
         EXPECT_EQ(value::text(cell.rational()), value::text(valueOf(text)));
         EXPECT_EQ(cell.textLength(), value::textLength(valueOf(text))) << text;

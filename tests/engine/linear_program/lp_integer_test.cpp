@@ -190,6 +190,55 @@ TEST(LpInteger, LengthsOfEveryPivotAgreeWithTheFractions) {
     }
 }
 
+// Pivots on denominators whose part past the small primes (1009 1013, 2^61 - 1) divides some
+// of the pivot column's or the pivot row's values, or the denominator before: the values that
+// share it are found and reduced, by value and by length, and no other is. A pivot of 1 leaves
+// integers, written without a denominator.
+TEST(LpInteger, DenominatorsOfOneAndOfLargePrimesSharedWithARowOrAColumn) {
+    const int64_t q = 1009 * 1013, mersenne = (int64_t(1) << 61) - 1;
+    struct Case {
+        const char *what;
+        uint64_t rows, cols;
+        std::vector<int64_t> cells;
+        std::vector<std::pair<uint64_t, uint64_t>> pivots;
+    };
+    const Case cases[] = {
+        {"a row's g shares 1009", 3, 3, {q, 3, 5, 2018, 7, 11, 3, 1, 2}, {{0, 0}}},
+        {"a g a multiple of the whole part", 3, 3, {q, 3, 5, 2 * q, 7, 11, 3, 1, 2}, {{0, 0}}},
+        {"a column's b shares 1013", 3, 3, {q, 5 * 1013, 5, 2, 7, 11, 3, 1, 2}, {{0, 0}}},
+        {"a word-long prime shared by a row", 3, 3, {mersenne, 3, 5, 2 * mersenne, 7, 11, 3, 1, 2}, {{0, 0}}},
+        {"a pivot of 1", 2, 3, {1, 2, 3, 4, 5, 6}, {{0, 0}}},
+        {"a pivot of 2 then of 1", 2, 3, {2, 3, 8, 1, 2, 6}, {{0, 0}, {1, 1}}},
+        {"then a denominator sharing the one before", 3, 4, {1009, 1, 2, 3, 2018, 1009 * 2 + 1, 5, 7, 4, 9, 1, 1}, {{0, 0}, {1, 1}}},
+    };
+    for (const Case &c : cases) {
+        Tableau fractions{c.rows, c.cols, {}};
+        for (int64_t v : c.cells) fractions.cells.push_back(cellOf(v));
+        Tableau integers = fractions;
+        lp::IntegerTableau road;
+        ASSERT_TRUE(road.start(integers.cells, c.rows, c.cols)) << c.what;
+        LengthsOnly lengths;
+        lengths.lengthOf = fractionLength;
+        lengths.cols = c.cols;
+        lengths.lengths.assign(c.rows * c.cols, 0);
+        for (const auto &[r, col] : c.pivots) {
+            ASSERT_TRUE(road.pivot(r, col)) << c.what;
+            road.writePivotRow(integers.cells);
+            road.writePivotRow(lengths);
+            for (uint64_t i = 0; i < c.rows; i++)
+                if (i != r) road.writeRow(i, integers.cells), road.writeRow(i, lengths);
+            pivotOnFractions(fractions, r, col);
+            for (size_t k = 0; k < fractions.cells.size(); k++) {
+                const std::string want = value::text(fractions.cells[k].rational());
+                EXPECT_EQ(value::text(integers.cells[k].rational()), want) << c.what << ", cell " << k;
+                if (lengths.lengths[k] != 0) {
+                    EXPECT_EQ(lengths.lengths[k], want.size()) << c.what << ", cell " << k;
+                }
+            }
+        }
+    }
+}
+
 TEST(LpInteger, RefusesWhatPassesItsBounds) {
     lp::IntegerTableau road;
     // an integer past 125 bits, alone or once multiplied by its row's denominators; a row whose
