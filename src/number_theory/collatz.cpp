@@ -3,6 +3,7 @@
 // positive integer reaches 1: any other start value is refused before the first step, as
 // the walk and the file would otherwise grow forever.
 #include <fstream>
+#include <sstream>
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
@@ -54,8 +55,19 @@ bool startValue(const std::string &n, std::string &digits, std::string &message)
     return message.empty();
 }
 
-std::ofstream appendTo(const std::filesystem::path &folder, const char *name) {
-    return std::ofstream(folder / name, std::ios::app);
+// A file's records are appended only once all of them are made: a computation stopped on the
+// way leaves the file as it found it, not a record cut short that the next one runs on from.
+void appendTo(const std::filesystem::path &folder, const char *name, const std::string &records) {
+    std::ofstream(folder / name, std::ios::app) << records;
+}
+
+// The record of the orbit of `start` in CollatzMaps.txt, its sequence also shown on `screen`.
+int writeOrbit(const std::string &start, std::ostream &screen, std::ostream &record) {
+    record << kLongDashes << "\n";
+    int count = writeSequence(start, screen, record);
+    screen << std::endl << std::endl;
+    record << "\n\n" << kShortDashes << "\n" << "count: " << count << "\n";
+    return count;
 }
 
 }  // namespace
@@ -68,12 +80,13 @@ int collatz_map(const std::string &n, std::stringstream &out, const std::filesys
         out << message << std::endl;
         return -1;
     }
-    std::ofstream file = appendTo(folder, "CollatzMap.txt");
-    file << kLongDashes << std::endl << "Collatz(" << start << ")" << std::endl;
+    std::ostringstream record;
+    record << kLongDashes << "\n" << "Collatz(" << start << ")" << "\n";
     out << kLongDashes << std::endl << "Collatz(" << start << ")" << std::endl;
-    int count = writeSequence(start, out, file);
+    int count = writeSequence(start, out, record);
     out << "\n\n" << "count: " << count << std::endl << kShortDashes << std::endl;
-    file << "\n\ncount: " << count << std::endl << kShortDashes << std::endl;
+    record << "\n\ncount: " << count << "\n" << kShortDashes << "\n";
+    appendTo(folder, "CollatzMap.txt", std::move(record).str());
     return count;
 }
 
@@ -83,11 +96,9 @@ int collatz_orbit_to_file(const std::string &n, std::ostream &screen, const std:
         screen << message << std::endl;
         return -1;
     }
-    std::ofstream file = appendTo(folder, "CollatzMaps.txt");
-    file << kLongDashes << std::endl;
-    int count = writeSequence(start, screen, file);
-    screen << std::endl << std::endl;
-    file << "\n\n" << kShortDashes << std::endl << "count: " << count << std::endl;
+    std::ostringstream record;
+    const int count = writeOrbit(start, screen, record);
+    appendTo(folder, "CollatzMaps.txt", std::move(record).str());
     return count;
 }
 
@@ -108,11 +119,14 @@ int print_3x1_maps(const std::string &a, const std::string &b, std::ostream &scr
         screen << "Error: at most " << routines::kMaxRangeItems << " start values at once." << std::endl;
         return -1;
     }
+    // the orbits of the range go to the file together
+    std::ostringstream records;
     int count = 0;
     for (std::string current = first; isLessOrEqual(bn, current, last); current = addition(bn, current, "1")) {
         engineStopPoint();
-        collatz_orbit_to_file(current, screen, folder);
+        writeOrbit(current, screen, records);
         count++;
     }
+    appendTo(folder, "CollatzMaps.txt", std::move(records).str());
     return count;
 }

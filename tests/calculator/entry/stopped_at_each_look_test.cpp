@@ -8,186 +8,25 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "calculator_test_support.h"
-#include "kscript.h"
-#include "stop_request.h"
-
-#ifndef _WIN32
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
+#include "stopped_runs.h"
 
 namespace {
 
 #ifndef _WIN32
 
-constexpr char kStopped[] = "Stopped.\n>> ";
+using stops::kScriptLine;
+using stops::kStopped;
+using stops::Row;
 
-struct Row {
-    const char *what;
-    std::vector<std::string> setup;  // typed first, whole
-    std::string typed;               // the line stopped
-    std::vector<std::string> probes; // typed after it
-};
-
-// What a forked run sends back: the line's answer, its looks passed, the probes' answers.
-struct Run {
-    std::string answer;
-    uint64_t looks = 0;
-    std::vector<std::string> probes;
-    bool crashed = false;
-};
-
-constexpr char kScriptLine[] = "script> ";
-
-// A typed line, or a script run as the terminal's script mode runs what it collected (a line
-// that begins with "script> "): the run's status, what it printed and its failure report.
-std::string typeLine(const std::string &typed, Calculator &calculator) {
-    if (typed.rfind(kScriptLine, 0) != 0) return answerInputLine(typed, calculator);
-    FILE *out = std::tmpfile();
-    if (out == nullptr) _exit(4);
-    const int status = kscriptInterpret(calculator, std::string_view(typed).substr(sizeof kScriptLine - 1), out);
-    std::string shown = "status " + std::to_string(status) + "\n" + fileText(out) + calculator.scriptFailureReport();
-    std::fclose(out);
-    return shown;
-}
-
-void writeAll(int fd, const std::string &text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0) _exit(3);
-        done += static_cast<size_t>(n);
-    }
-}
-
-void sendText(int fd, const std::string &text) {
-    writeAll(fd, std::to_string(text.size()) + "\n");
-    writeAll(fd, text);
-}
-
-std::string readAll(int fd) {
-    std::string text;
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n <= 0) break;
-        text.append(buffer, static_cast<size_t>(n));
-    }
-    return text;
-}
-
-bool takeText(const std::string &all, size_t &at, std::string &text) {
-    const size_t end = all.find('\n', at);
-    if (end == std::string::npos) return false;
-    const size_t length = std::strtoull(all.substr(at, end - at).c_str(), nullptr, 10);
-    if (end + 1 + length > all.size()) return false;
-    text = all.substr(end + 1, length);
-    at = end + 1 + length;
-    return true;
-}
-
-// The texts that `body` sends from a child process of its own; none when it crashed.
-std::vector<std::string> forked(const std::function<void(int)> &body) {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) return {};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        body(pipeEnds[1]);
-        ::close(pipeEnds[1]);
-        std::fflush(nullptr);
-        _exit(0);
-    }
-    ::close(pipeEnds[1]);
-    const std::string all = readAll(pipeEnds[0]);
-    ::close(pipeEnds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
-    std::vector<std::string> texts;
-    size_t at = 0;
-    for (std::string text; takeText(all, at, text);) texts.push_back(text);
-    return texts;
-}
-
-// In a child process: the setup, the line under a request acted on at its `look`-th look (none
-// when `look` is 0, the line then typed as it is), the probes.
-Run forkedRun(const Row &row, uint64_t look, bool withLine) {
-    const std::vector<std::string> texts = forked([&](int fd) {
-        Calculator calculator;
-        for (const std::string &typed : row.setup) typeLine(typed, calculator);
-        std::string answer;
-        uint64_t looks = 0;
-        if (withLine) {
-            if (look > 0) requestEngineStopAtLook(look);
-            answer = typeLine(row.typed, calculator);
-            looks = engineStopLooksPassed();
-            clearEngineStop();
-        }
-        sendText(fd, answer);
-        sendText(fd, std::to_string(looks));
-        for (const std::string &typed : row.probes) sendText(fd, typeLine(typed, calculator));
-    });
-    Run run;
-    run.crashed = texts.size() != row.probes.size() + 2;
-    if (run.crashed) return run;
-    run.answer = texts[0];
-    run.looks = std::strtoull(texts[1].c_str(), nullptr, 10);
-    run.probes.assign(texts.begin() + 2, texts.end());
-    return run;
-}
-
-// The looks to stop a line of `n` looks at: each of a short line's, a spread over a long one's
-// (the first ones, then steps growing to its end). KAVLO_STOP_LOOKS widens the spread.
+// Each look of a line of up to KAVLO_STOP_LOOKS (6) looks, a spread of as many over a longer one.
 std::vector<uint64_t> looksToStopAt(uint64_t n) {
     const char *wide = std::getenv("KAVLO_STOP_LOOKS");
-    const uint64_t each = wide != nullptr ? std::strtoull(wide, nullptr, 10) : 6;
-    std::vector<uint64_t> looks;
-    if (n <= each) {
-        for (uint64_t k = 1; k <= n; k++) looks.push_back(k);
-        return looks;
-    }
-    for (uint64_t k = 1; k <= each / 2; k++) looks.push_back(k);
-    const uint64_t rest = each - each / 2;
-    for (uint64_t i = 1; i <= rest; i++) {
-        const uint64_t k = each / 2 + (n - each / 2) * i / rest;
-        if (k > looks.back()) looks.push_back(k);
-    }
-    return looks;
-}
-
-std::string shortText(const std::string &text) {
-    return text.size() <= 600 ? text : text.substr(0, 300) + " ... " + text.substr(text.size() - 300);
-}
-
-// The last answer, "_", is read first after the line: a stopped line leaves the one before it.
-void expectEachStopLeavesNothing(Row row) {
-    row.probes.insert(row.probes.begin(), "_");
-    const Run fresh = forkedRun(row, 0, false);
-    const Run whole = forkedRun(row, UINT64_MAX, true);
-    ASSERT_FALSE(fresh.crashed || whole.crashed) << row.what;
-    ASSERT_NE(whole.answer, kStopped) << row.what;
-    ASSERT_GT(whole.looks, 0u) << row.what << ": the line looks at no stop";
-    for (uint64_t look : looksToStopAt(whole.looks)) {
-        const Run run = forkedRun(row, look, true);
-        ASSERT_FALSE(run.crashed) << row.what << " stopped at look " << look << " of " << whole.looks;
-        const bool stopped = run.answer == kStopped || run.answer.find(kStoppedText) != std::string::npos;
-        EXPECT_TRUE(stopped || run.answer == whole.answer)
-            << row.what << " stopped at look " << look << " of " << whole.looks << ": " << shortText(run.answer);
-        const Run &expected = stopped ? fresh : whole;
-        for (size_t i = 0; i < row.probes.size(); i++)
-            EXPECT_TRUE(run.probes[i] == expected.probes[i])
-                << row.what << " stopped at look " << look << " of " << whole.looks << ", then " << row.probes[i]
-                << "\nwas: " << shortText(run.probes[i]) << "\nfresh: " << shortText(expected.probes[i]);
-    }
+    return stops::looksToStopAt(n, wide != nullptr ? std::strtoull(wide, nullptr, 10) : 6);
 }
 
 // Lines that raise a cache, a table or a value on first use, with probes that read it after.
@@ -278,11 +117,11 @@ TEST(StoppedAtEachLook, ALongSessionOfStopsAnswersAsTheLinesThatEnded) {
         session.push_back({line, stop ? 1 + random() % 300 : 0});
     }
     // the session: each line's answer (stopped or not)
-    const std::vector<std::string> answers = forked([&](int fd) {
+    const std::vector<std::string> answers = stops::forked([&](int fd) {
         Calculator calculator;
         for (const Typed &t : session) {
             if (t.look > 0) requestEngineStopAtLook(t.look);
-            sendText(fd, typeLine(t.line, calculator));
+            stops::sendText(fd, stops::typeLine(t.line, calculator));
             clearEngineStop();
         }
     });
@@ -294,9 +133,9 @@ TEST(StoppedAtEachLook, ALongSessionOfStopsAnswersAsTheLinesThatEnded) {
             ended.push_back(session[i].line);
             at.push_back(i);
         }
-    const std::vector<std::string> fresh = forked([&](int fd) {
+    const std::vector<std::string> fresh = stops::forked([&](int fd) {
         Calculator calculator;
-        for (const std::string &line : ended) sendText(fd, typeLine(line, calculator));
+        for (const std::string &line : ended) stops::sendText(fd, stops::typeLine(line, calculator));
     });
     ASSERT_EQ(fresh.size(), ended.size()) << "the session of the lines that ended crashed";
     for (size_t j = 0; j < ended.size(); j++) {
@@ -304,7 +143,7 @@ TEST(StoppedAtEachLook, ALongSessionOfStopsAnswersAsTheLinesThatEnded) {
         for (size_t i = at[j] >= 3 ? at[j] - 3 : 0; i < at[j]; i++)
             before += "  " + session[i].line + (answers[i] == kStopped ? "  (stopped)\n" : "\n");
         ASSERT_TRUE(answers[at[j]] == fresh[j]) << "line " << at[j] << ": " << ended[j] << "\nafter:\n" << before
-                                               << "was: " << shortText(answers[at[j]]) << "\nfresh: " << shortText(fresh[j]);
+                                               << "was: " << stops::shortText(answers[at[j]]) << "\nfresh: " << stops::shortText(fresh[j]);
     }
 #endif
 }
@@ -314,10 +153,10 @@ TEST(StoppedAtEachLook, NothingHalfMadeWhereverTheStopLands) {
     GTEST_SKIP() << "a run of its own per stop needs fork";
 #else
     const char *only = std::getenv("KAVLO_STOP_ROW");
-    for (const Row &row : rows()) {
-        if (only != nullptr && std::string(row.what).find(only) == std::string::npos) continue;
-        expectEachStopLeavesNothing(row);
-    }
+    std::vector<Row> kept;
+    for (const Row &row : rows())
+        if (only == nullptr || row.what.find(only) != std::string::npos) kept.push_back(row);
+    stops::expectEachStopLeavesNothing(kept, looksToStopAt);
 #endif
 }
 

@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "number_theory/number_routines.h"
+#include "stop_request.h"
 
 namespace fs = std::filesystem;
 
@@ -98,4 +100,43 @@ TEST_F(Collatz, MapsOfARange) {
     screen.str("");
     EXPECT_EQ(print_3x1_maps("1", "100000000000", screen, folder), -1);
     EXPECT_EQ(screen.str(), "Error: at most 1000000 start values at once.\n");
+}
+
+// A sequence or a range stopped on its way appends nothing: the files keep the records they had,
+// whole, and the next record follows the last whole one.
+TEST_F(Collatz, AStoppedSequenceLeavesTheFilesAsItFoundThem) {
+    std::stringstream out;
+    ASSERT_EQ(collatz_map("6", out, folder), 8);
+    std::ostringstream screen;
+    ASSERT_EQ(print_3x1_maps("5", "6", screen, folder), 2);
+    const std::string map = file("CollatzMap.txt"), maps = file("CollatzMaps.txt");
+    // 2^1000 + 1 takes thousands of steps: the stop lands in the sequence
+    const std::string start = "1071508607186267320948425049060001810561404811705533607443750388370351051124936122493198378815695858"
+                              "1275946729175531468251871452856923140435984577574698574803934567774824230985421074605062371141877954"
+                              "1821530464749835819412673987675591655439460770629145711964776865421676604298316526243868372056680693"
+                              "77";
+    const struct {
+        const char *what;
+        std::function<void()> run;
+    } kStopped[] = {
+        {"a map", [&] { collatz_map(start, out, folder); }},
+        {"an orbit", [&] { collatz_orbit_to_file(start, screen, folder); }},
+        {"a range", [&] { print_3x1_maps("7", "40", screen, folder); }},
+    };
+    for (const auto &stopped : kStopped)
+        for (uint64_t look : {1, 2}) {
+            requestEngineStopAtLook(look);
+            bool thrown = false;
+            try {
+                stopped.run();
+            } catch (const EngineStopped &) {
+                thrown = true;
+            }
+            clearEngineStop();
+            EXPECT_TRUE(thrown) << stopped.what << " at look " << look;
+            EXPECT_TRUE(file("CollatzMap.txt") == map) << stopped.what << " at look " << look;
+            EXPECT_TRUE(file("CollatzMaps.txt") == maps) << stopped.what << " at look " << look;
+        }
+    EXPECT_EQ(collatz_map("6", out, folder), 8);
+    EXPECT_EQ(file("CollatzMap.txt"), map + map);
 }
