@@ -14,7 +14,10 @@
 #include "nat/nat.h"
 #include "nat/nat_int.h"
 #include "arith/numeric_terms.h"
+#include "realfn/real_elementary.h"
+#include "stop_request.h"
 #include "tools.h"
+#include "value/decimal.h"
 #include "value/text.h"
 
 using namespace engine;
@@ -320,11 +323,89 @@ std::string &binom_value(BigNumber &bn, const std::string &n, const std::string 
 
 namespace {
 
+// A count of factors written as a whole number that fits a word.
+bool countOf(const std::string &text, uint64_t &count) {
+    value::Integer v;
+    return value::readInteger(text, v) && !v.negative && nat::to_u64(v.magnitude, count);
+}
+
+// Digit steps (factors times the digits of each product) the rounded binomial may take.
+constexpr double kMaxRoundedBinomialWork = 2e7;
+
+// log10 |x| of a number text, from its leading digits; -inf for zero.
+double log10Of(const value::Decimal &x) {
+    const size_t digits = nat::decimal_digits(x.magnitude);
+    if (digits == 0) return -INFINITY;
+    std::string text;
+    value::appendFixed(text, x.magnitude, 0, false);
+    const size_t lead = std::min<size_t>(digits, 17);
+    return std::log10(std::stod(text.substr(0, lead))) + double(digits - lead) - double(x.scale);
+}
+
+// C(x, k) for a rational x whose exact walk is refused for the length of its digits (the
+// decimals of a quotient at a high precision), rounded at the precision as the exact value
+// would be: the k factors x - j multiplied as balls at a scale whose cuts, grown by the later
+// factors and shrunk by k!, stay below the last decimal. False when the text cannot be decided
+// within the work bound; the caller keeps the walk's refusal then.
+bool roundedBinomial(BigNumber &bn, const std::string &fraction, const std::string &kText, std::string &out) {
+    size_t decimals;
+    uint64_t k;
+    value::Rational x;
+    if (!precisionDecimals(bn.getPrecision(), decimals) || !value::readQuotient(fraction, "|", x) ||
+        !countOf(kText, k) || k == 0 || k > kMaxTextWalk)
+        return false;
+    // Each cut costs one unit of the scale, multiplied by the factors after it: the scale
+    // holds the largest such product over k!, with room for the k cuts.
+    const value::Decimal rough = value::decimalOf(x, 20);
+    const double lx = log10Of(rough);
+    const bool near = std::isfinite(lx) && lx < 15;
+    std::string roughText;
+    value::appendFixed(roughText, rough.magnitude, rough.scale, rough.negative);
+    const double xd = near ? std::stod(roughText) : 0;
+    double suffix = 0, largest = 0;
+    for (uint64_t j = k; j-- > 1;) {
+        suffix += near ? std::log10(std::max(std::fabs(xd - double(j)), 1e-12)) : lx;
+        largest = std::max(largest, suffix);
+    }
+    const double excess = largest - std::lgamma(double(k) + 1) / std::log(10.0) + std::log10(double(k)) + 2;
+    const size_t extra = excess > 0 ? size_t(std::ceil(excess)) : 0;
+    const double integerDigits = std::max(0.0, std::isfinite(lx) ? lx * double(k) : 0.0);
+    const nat::Nat kFactorial = nat::factorial(k);
+    for (size_t guard = 16; guard <= 256; guard *= 4) {
+        const size_t scale = decimals + guard + extra;
+        if (double(k) * (double(scale) + integerDigits) > kMaxRoundedBinomialWork) return false;
+        const value::Decimal X = value::decimalOf(x, scale);
+        value::Decimal p = X;
+        for (uint64_t j = 1; j < k; j++) {
+            engineStopPoint(j);
+            p = value::product(p, value::difference(X, value::Decimal{nat::from_u64(j), 0, false, {}}), scale);
+        }
+        // the quotient by k!, cut: its radius the radius's quotient, rounded up, and the cut
+        value::Decimal c{{}, scale, p.negative, {}};
+        nat::Nat rest, radius;
+        nat::divmod(p.magnitude, kFactorial, c.magnitude, rest);
+        const bool cut = !nat::is_zero(rest);
+        if (!p.radius.empty()) nat::divmod(p.radius, kFactorial, radius, rest);
+        if (!p.radius.empty() || cut) {
+            nat::add_small(radius, 2);
+            c.radius = std::move(radius);
+        }
+        if (nat::is_zero(c.magnitude)) c.negative = false;
+        if (realfn::decideText(c, decimals, realfn::LastDigit::Rounded, out)) return true;
+    }
+    return false;
+}
+
 // The k factors n (n-1) ... (n-k+1) of the fraction n over k!, k a whole number from 1 on.
 std::string fractionBinomial(BigNumber &bn, const std::string &fraction, const std::string &k) {
     const std::string last = fr_subtraction(bn, fraction, int_subtraction(bn, k, "1") + "|1");
     const std::string product = fr_falling_factorial(bn, fraction, last);
-    if (isMessageText(product)) return product;  // too many factors: the walk's own refusal
+    if (isMessageText(product)) {
+        // too many digits for the exact walk; a value rounded at the precision needs none of them
+        std::string rounded;
+        if (!(bn.getMode() & kFractionBit) && roundedBinomial(bn, fraction, k, rounded)) return rounded;
+        return product;
+    }
     const std::string kFactorial = falling_factorial(bn, k, "1");
     const std::string value = fr_division(bn, product, kFactorial);
     std::string numerator, denominator;
@@ -332,9 +413,23 @@ std::string fractionBinomial(BigNumber &bn, const std::string &fraction, const s
     return real_division(bn, numerator, denominator);
 }
 
+// log10 of the factor by which C(x, k) magnifies an error in x: |C(x, k)| times the sum of
+// 1/|x - j| over its factors; NaN where it cannot be measured (a value that came out zero).
+double binomialMagnification(const std::string &x, const std::string &k, const std::string &value) {
+    const double size = log10Size(value), xValue = measureOf(x).value;
+    uint64_t factors;
+    if (!std::isfinite(size) || !std::isfinite(xValue) || !countOf(k, factors)) return std::nan("");
+    double sum = 0;
+    for (uint64_t j = 0; j < std::min<uint64_t>(factors, kMaxTextWalk); j++)
+        sum += 1 / std::max(std::fabs(xValue - double(j)), 1e-300);
+    return size + std::log10(sum);
+}
+
 }  // namespace
 
 bool binomial_of_numbers(BigNumber &bn, const std::string &n, const std::string &k, std::string &value) {
+    // the guard digits' account of it: an error that n brings is magnified by the walk
+    Operation op(bn, Step::FallingProduct, n, k);
     std::string nDigits, kDigits;
     bool nNegative = false, kNegative = false;
     if (!integerParts(k, kDigits, kNegative)) return false;
@@ -364,5 +459,6 @@ bool binomial_of_numbers(BigNumber &bn, const std::string &n, const std::string 
     }
     if (!isFraction(fraction)) return false;
     value = kDigits == "0" ? std::string("1") : fractionBinomial(bn, fraction, kDigits);
+    if (!isMessageText(value)) op.magnifies(binomialMagnification(n, kDigits, value));
     return true;
 }

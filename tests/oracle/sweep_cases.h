@@ -52,6 +52,9 @@ inline const char *modeName(Mode mode) {
 }
 
 inline constexpr int kSweepPrecisions[] = {8, 30, 1000};
+// Past the script attempt's limit every line takes the handlers' and the evaluator's roads: one
+// precision just past the stored constants' decimals (pi's 10120), and one well above it.
+inline constexpr int kHighPrecisions[] = {10121, 20000};
 
 // A calculator that types lines in a mode and at a precision, as a user does.
 class Session {

@@ -5,6 +5,7 @@
 // value (sweep_cases.h).
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,24 @@ TEST(OperatorSweepOracle, NonFiniteOperandsStayWordsInEveryMode) {
     std::printf("[sweep] %d lines with an operand of no finite value typed\n", typed);
     for (size_t k = 0; k < failures.size() && k < 20; k++) ADD_FAILURE() << failures[k];
     EXPECT_TRUE(failures.empty()) << failures.size() << " lines show a formula of a special word";
+}
+
+// The operators at the high precisions, past the script attempt's limit.
+TEST(OperatorSweepOracle, EveryOperatorAtHighPrecisions) {
+    Draws d(95008);
+    SweepRun run;
+    run.definitions = kFactorialTruth;
+    run.gaps = kOperatorGaps;
+    addOperatorCases(run, d, 36 * sweepSize());
+    addFloorShapeCases(run, d, 6 * sweepSize());
+    std::vector<SweepCase> cases;
+    cases.swap(run.cases);
+    Session session;
+    for (SweepCase &c : cases) {
+        c.precision = kHighPrecisions[d.below(std::size(kHighPrecisions))];
+        run.type(session, c);
+    }
+    run.check();
 }
 
 TEST(OperatorSweepOracle, EveryOperatorAcrossItsDomainInEveryMode) {

@@ -107,6 +107,67 @@ TEST(CommandSweepOracle, EveryCommandAcrossItsDomainInEveryMode) {
     run.check();
 }
 
+// The same rows at the high precisions, where no script attempt answers first: every row with
+// a value, two lines each. KAVLO_SWEEP_SIZE multiplies them.
+TEST(CommandSweepOracle, EveryCommandWithAValueAtHighPrecisions) {
+    ScratchFolder scratch;
+    Draws d(95007);
+    SweepRun run;
+    run.definitions = std::string(kFactorialTruth) + kTruths;
+    const int perCommand = 2 * sweepSize();
+    for (const Row &row : kRows) {
+        if (!*row.truth) continue;
+        Session session;
+        for (int i = 0; i < perCommand; i++) {
+            SweepCase c = commandCase(d, row, kHighPrecisions[d.below(std::size(kHighPrecisions))]);
+            std::istringstream setup(row.setup);
+            for (std::string line; std::getline(setup, line);) session.type(line);
+            run.type(session, c);
+            readValue(run.cases.back(), row);
+        }
+    }
+    run.check();
+}
+
+// The binomial of a rounded quotient, inside an expression: the walk magnifies the quotient's
+// error by |C(x, k)| times the sum of 1/|x - j|, which the guard digits take into account, and
+// a long quotient's digits (a high precision) make the exact walk too long for a value that is
+// rounded anyway.
+TEST(CommandSweepOracle, BinomialsOfRoundedQuotients) {
+    struct Line {
+        const char *typed;
+        int precision;
+        const char *truth;
+    };
+    static const Line kLines[] = {
+        {"(binom(1000/3,30))", 8, "binomial(1000/3,30)"},
+        {"(binom(1000/3,300))", 30, "binomial(1000/3,300)"},
+        {"(binom(10^30/7,3))", 30, "binomial(10^30/7,3)"},
+        {"(binom(10^30/7,300))+0", 200, "binomial(10^30/7,300)"},
+        {"(binom(1000/3,300))", 1001, "binomial(1000/3,300)"},
+        {"(binom(17/7,348))", 1000, "binomial(17/7,348)"},
+        {"(binom(17/7,348))", 1500, "binomial(17/7,348)"},
+        {"(binom(20/11,30))+0", 20000, "binomial(20/11,30)"},
+        {"(binom(-1000/3,300))", 10121, "binomial(-1000/3,300)"},
+        {"(binom(-5/3,400))", 4097, "binomial(-5/3,400)"},
+        {"(binom(3/7,700))*2", 1001, "2*binomial(3/7,700)"},
+    };
+    SweepRun run;
+    // each line in one of the modes that compute in decimals, in turn
+    static const Mode kModes[] = {Mode::Numerical, Mode::Complex, Mode::Polyn};
+    for (size_t i = 0; i < std::size(kLines); i++) {
+        SweepCase c;
+        c.group = "binom of a rounded quotient";
+        c.typed = kLines[i].typed;
+        c.mode = kModes[i % std::size(kModes)];
+        c.precision = kLines[i].precision;
+        c.truth = kLines[i].truth;
+        Session session;
+        run.type(session, c);
+    }
+    run.check();
+}
+
 // A command inside an expression is the script's native of its name where it has one (the
 // registry's twin), and is computed there as the command alone computes it; a command without a
 // twin is refused there with a hint, and answers on a line of its own. So every command whose
