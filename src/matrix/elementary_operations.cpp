@@ -13,6 +13,7 @@
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
+#include "complex_cells.h"
 #include "engine/number_text.h"
 #include "matrix/matrix.h"
 #include "matrix_engine.h"
@@ -105,12 +106,29 @@ bool exactInDecimals(int32_t flags, std::initializer_list<const std::string *> t
     return quotient;
 }
 
+// Whether a * k (a + b * k) has a complex number among its operands, all of them numbers.
+bool complexOperands(const std::string &a, const std::string *b, const std::string &k) {
+    using matrix_complex::complexNumberCell, matrix_complex::symbolicCell;
+    const bool some = symbolicCell(a) || symbolicCell(k) || (b && symbolicCell(*b));
+    return some && complexNumberCell(a) && complexNumberCell(k) && (!b || complexNumberCell(*b));
+}
+
 // a * k, or a + b * k when b is given.
 std::string combine(BigNumber &bn, const std::string &a, const std::string *b, const std::string &k, CellRule rule) {
     using namespace matrix_exact;
     Rational x, y, f;
     if (exactRule(rule) && parseReduced(a, x) && parseReduced(k, f) && (!b || parseReduced(*b, y)))
         return value::text(b ? x + y * f : x * f);
+    // complex numbers by exact value: the fraction evaluator would take "1|17-4|17i" apart at its bar
+    if (!rule.symbolic && complexOperands(a, b, k)) {
+        using matrix_complex::CellOp;
+        const bool fractions = (rule.flags & kFractionBit) != 0;
+        std::string product, z;
+        if (!b && matrix_complex::complexCellOperation(CellOp::Product, a, k, z, fractions)) return z;
+        if (b && matrix_complex::complexCellOperation(CellOp::Product, *b, k, product, true) &&
+            matrix_complex::complexCellOperation(CellOp::Sum, a, product, z, fractions))
+            return z;
+    }
     const std::string text = b ? "(" + a + ")+(" + *b + ")*(" + k + ")" : "(" + a + ")*(" + k + ")";
     std::vector<Rational> v;
     if (rule.symbolic || !exactInDecimals(rule.flags, {&a, &k, b}, v)) return compute(bn, text, rule);

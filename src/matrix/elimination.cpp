@@ -13,6 +13,7 @@
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
 #include "call_arguments.h"
+#include "complex_cells.h"
 #include "engine/number_text.h"
 #include "matrix/matrix.h"
 #include "exact.h"
@@ -55,8 +56,31 @@ std::string exactText(const std::string &text) {
     return value::readQuotient(text, matrix_exact::kCellBars, v) ? value::text(v) : text;
 }
 
-// A factor written into a step line: in brackets when it is negative.
-std::string shownFactor(const std::string &k) { return !k.empty() && k[0] == '-' ? "(" + k + ")" : k; }
+// A complex cell of number parts ("1+4i"): its negation and reciprocal are values, not texts
+// with a sign put in front ("-1+4i") or under a bar ("1|2i" reads as i/2).
+bool isComplexCell(const std::string &t) {
+    return matrix_complex::symbolicCell(t) && matrix_complex::complexNumberCell(t);
+}
+
+std::string negatedCell(BigNumber &bn, const std::string &t) {
+    std::string z;
+    if (isComplexCell(t) && matrix_complex::complexCellOperation(matrix_complex::CellOp::Difference, "0", t, z, true))
+        return z;
+    return negate(bn, t);
+}
+
+std::string reciprocalCell(BigNumber &bn, const std::string &t) {
+    std::string z;
+    if (isComplexCell(t) && matrix_complex::complexCellOperation(matrix_complex::CellOp::Quotient, "1", t, z, true))
+        return z;
+    return exactText(reciprocal(bn, t, 1));
+}
+
+// A factor written into a step line: in brackets when it is negative or a complex sum.
+std::string shownFactor(const std::string &k) {
+    const bool sum = k.find_first_of("+-", 1) != std::string::npos && isComplexCell(k);
+    return !k.empty() && (k[0] == '-' || sum) ? "(" + k + ")" : k;
+}
 
 class Reduction {
 public:
@@ -80,7 +104,7 @@ public:
             pivots.push_back(i + 1);
             const std::string pivot = cell(pivotLine, i);
             if (pivot != "1") {
-                std::string k = exactText(reciprocal(bn, pivot, 1));
+                std::string k = reciprocalCell(bn, pivot);
                 o.scale(m, pivotLine, k, kFractions);
                 step(o.letter + num(pivotLine) + "*" + shownFactor(k) + " ==>\n");
                 if (tooLong(pivotLine)) return false;
@@ -88,7 +112,7 @@ public:
             for (uint64_t line = clearAll ? 0 : p; line < lines; line++) {
                 if (line == pivotLine || isZeroCell(cell(line, i))) continue;
                 engineStopPoint();
-                std::string t = negate(bn, cell(line, i));
+                std::string t = negatedCell(bn, cell(line, i));
                 o.addMultiple(m, line, pivotLine, t, kFractions);
                 step(o.letter + num(line) + "+" + o.letter + num(pivotLine) + "*" + shownFactor(t) + " ==>\n");
                 if (tooLong(line)) return false;
@@ -306,7 +330,7 @@ uint64_t gauss_eliminate_steps(KV_Matrix &ab, const std::string &nameA, const st
     WorkingEngine bn;
     // Modes 1 and 2 write a zero entry of a basis vector negated as it stands ("-0").
     const bool keepZero = mode == 0 || mode == 3;
-    auto negate = [&bn, keepZero](const std::string &t) { return keepZero && t == "0" ? t : ::negate(bn, t); };
+    auto negate = [&bn, keepZero](const std::string &t) { return keepZero && t == "0" ? t : negatedCell(bn, t); };
     KV_Matrix x = solutionMatrix(ab, unknownsOf(pivots, n), n, negate);
     solution.assign(x.cells.begin(), x.cells.end());
     writeSolution(out, nameX, x);

@@ -122,6 +122,8 @@ TEST_F(MatrixCommands, Rank) {
                       // with or without a method after it
                       {"rank([1,2;3,4])", ("2\n" + closing).c_str(), "1\t2\t\n3\t4\t\n"},
                       {"rank([1,2;2,4])", ("1\n" + closing).c_str(), "1\t2\t\n2\t4\t\n"},
+                      // complex rows that repeat (it was 2)
+                      {"rank([1+4i,4-4i;1+4i,4-4i])", ("1\n" + closing).c_str(), "1+4i\t4-4i\t\n1+4i\t4-4i\t\n"},
                       {"rank([1,2;2,4],row)",
                        ("r2+r1*(-2) ==>\n\n1\t2\t\n0\t0\t\n\n------------\n\nThe linearly independent column "
                         "vectors are:\nc1.\n1\n" + closing).c_str(),

@@ -66,6 +66,20 @@ TEST(MatrixElimination, RankWithSteps) {
         {cells({"0|5", "1", "0.0", "2"}, 2, 2), 0, 1, "", "[0|5,1;0,0]"},
         {cells({"3"}, 1, 1), 1, 1, "r1*1|3 ==>\n\n1\t\n" + rule + "\nThe linearly independent column vectors are:\nc1.\n",
          "[1]"},
+        // complex cells by value: the factor clearing 1+4i is -1-4i (it was -1+4i, rank 2), the
+        // reciprocal of 2i is -1|2i (1|2i read as i/2)
+        {cells({"1+4i", "4-4i", "1+4i", "4-4i"}, 2, 2), 1, 1,
+         "r1*(1|17-4|17i) ==>\n\n1\t-12|17-20|17i\t\n1+4i\t4-4i\t\n" + rule +
+             "r2+r1*(-1-4i) ==>\n\n1\t-12|17-20|17i\t\n0\t0\t\n" + rule +
+             "\nThe linearly independent column vectors are:\nc1.\n",
+         "[1,-12|17-20|17i;0,0]"},
+        {cells({"2i", "4-4i", "2i", "4-4i"}, 2, 2), 0, 1, "", "[1,-2-2i;0,0]"},
+        {cells({"2i", "4-4i", "4i", "8-8i"}, 2, 2), 0, 1, "", "[1,-2-2i;0,0]"},
+        {cells({"1+i", "2", "3", "4-i"}, 2, 2), 2, 2,
+         "c1*(1|2-1|2i) ==>\n\n1\t2\t\n3|2-3|2i\t4-i\t\n" + rule + "c2+c1*(-2) ==>\n\n1\t0\t\n3|2-3|2i\t1+2i\t\n" +
+             rule + "c2*(1|5-2|5i) ==>\n\n1\t0\t\n3|2-3|2i\t1\t\n" + rule +
+             "\nThe linearly independent row vectors are:\nr1,r2.\n",
+         "[1,0;3|2-3|2i,1]"},
     };
     for (const RankCase &c : table) {
         KV_Matrix m = c.m;
@@ -156,6 +170,13 @@ TEST(MatrixElimination, GeneralSolutionOfASystem) {
          solutionHeading + "x= E_0 + C_1*E_1\n" + basisLines +
              "E_0\tE_1\t\n------------------------\n3\t-2\t\n0\t1\t\n0\t0\t\n",
          {"3", "-2", "0", "1", "0", "0"}},
+        // complex coefficients: (1+i) x = 2, and x + (1+i) y = 2 whose basis vector is -(1+i)
+        {cells({"1+i", "2"}, 1, 2), 0, 1, 1,
+         solutionHeading + "x= E_0 + \n" + basisLines + "E_0\t\n------------------------\n1-i\t\n", {"1-i"}},
+        {cells({"1", "1+i", "2"}, 1, 3), 0, 1, 1,
+         solutionHeading + "x= E_0 + C_1*E_1\n" + basisLines +
+             "E_0\tE_1\t\n------------------------\n2\t-1-i\t\n0\t1\t\n",
+         {"2", "-1-i", "0", "1"}},
     };
     for (const SystemCase &c : table) {
         KV_Matrix ab = c.ab;

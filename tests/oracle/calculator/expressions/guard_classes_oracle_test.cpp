@@ -420,7 +420,12 @@ TEST(GuardClassesOracle, BarChainsHaveOneValueInEveryMode) {
         static const char *const kFunctions[] = {"sin", "cos", "tan", "exp", "ln"};
         const std::string f = kFunctions[rng() % std::size(kFunctions)];
         const std::string call = f + "(" + a + "|" + b + "+" + c + "|" + d + ")";
-        cases.add(call, p, numerical.value(call, p), (f == "ln" ? "log" : f) + "(" + a + "/" + b + "+" + c + "/" + d + ")");
+        // e and ln 2 are cut where the sum is 1 or 2 (1|2+4|8, 3|3+3|3)
+        const int64_t top = std::stoll(a) * std::stoll(d) + std::stoll(c) * std::stoll(b),
+                      bottom = std::stoll(b) * std::stoll(d);
+        const bool cut = (f == "exp" && top == bottom) || (f == "ln" && top == 2 * bottom);
+        cases.add(call, p, numerical.value(call, p), (f == "ln" ? "log" : f) + "(" + a + "/" + b + "+" + c + "/" + d + ")",
+                  cut ? LastDigit::Cut : LastDigit::Rounded);
     }
     cases.check();
     exact.check();

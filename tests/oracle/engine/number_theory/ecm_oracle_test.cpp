@@ -18,20 +18,25 @@ namespace {
 // Suyama's curve of sigma modulo p as the engine makes it: u = sigma^2 - 5, v = 4 sigma, the
 // point x = u^3 / v^3 on B y^2 = x^3 + A x^2 + x with A + 2 = (v - u)^3 (3u + v) / (4 u^3 v).
 // Taking B = x^3 + A x^2 + x puts the point at (x, 1); scaled by B it is (B x, B^2) on
-// y^2 = x^3 + A B x^2 + B^2 x. found(p, s, b1, b2, other) tells whether its order is
-// (b1, b2)-smooth as above; `other` for the curves that break down modulo p.
+// y^2 = x^3 + A B x^2 + B^2 x. found(p, s, b1, b2, other) tells whether the curve finds p from
+// r, the order left after stage one (the point's order without the prime powers up to b1):
+// surely where r is 1 or a prime of (b1, b2], never where r is past every multiple of the
+// points stage two reaches (b2 and a giant step, at most 2 b1, with a baby step), and by
+// chance (`other`, when it is p or none) where a small r divides one of those multiples, as
+// r = 3 after 3^5 with b1 200 does. `other` too for the curves that break down modulo p.
 constexpr const char *kPrediction = R"(
 found(p, s, b1, b2, other) = {
-  my(u = Mod(s^2 - 5, p), v = Mod(4 * s, p), x, A, B, f, big = 0);
+  my(u = Mod(s^2 - 5, p), v = Mod(4 * s, p), x, A, B, f, r);
   if(u == 0 || v == 0 || v == u || 3 * u + v == 0, return(other));
   x = u^3 / v^3; A = (v - u)^3 * (3 * u + v) / (4 * u^3 * v) - 2; B = x^3 + A * x^2 + x;
   if(B == 0 || A^2 == 4, return(other));
-  f = factor(ellorder(ellinit([0, lift(A * B), 0, lift(B^2), 0], p), [lift(B * x), lift(B^2)]));
-  for(i = 1, #f~, my(q = f[i, 1], e = f[i, 2]);
-    if(q^e <= b1, next);
-    if(e == 1 && q > b1 && q <= b2 && big == 0, big = q; next);
-    return(0));
-  1
+  r = ellorder(ellinit([0, lift(A * B), 0, lift(B^2), 0], p), [lift(B * x), lift(B^2)]);
+  f = factor(r);
+  for(i = 1, #f~, my(q = f[i, 1], k = 0, t = q); if(q > b1, next);
+    while(t <= b1, k++; t *= q); r /= q^min(f[i, 2], k));
+  if(r == 1 || (isprime(r) && r > b1 && r <= b2), return(1));
+  if(r > b2 + 3 * b1 || (other != 0 && other != 1), return(0));
+  other
 };
 )";
 

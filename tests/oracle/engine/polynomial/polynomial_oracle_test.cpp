@@ -339,12 +339,13 @@ TEST(PolynomialOracle, GcdsUpToDegree200AgainstGp) {
         program += "a = " + gpText(a) + "; b = " + gpText(b) + "; r = " + gpText(value) +
                    "; g = gcd(a, b); p = randomprime([2^59, 2^60]);\n"
                    "print(poldegree(r) == poldegree(g) && r % g == 0, \" \", "
-                   "eu(a * Mod(1, p), b * Mod(1, p)) == r * Mod(1, p), \" \", poldegree(g));\n";
+                   "eu(a * Mod(1, p), b * Mod(1, p)) == r * Mod(1, p), \" \", poldegree(g) >= " +
+                   std::to_string(c.common) + ");\n";
     }
     const std::vector<std::string> lines = oracle::runGp(program);
     ASSERT_EQ(lines.size(), std::size(cases)) << (lines.empty() ? "gp gave no answer" : lines.back());
     for (size_t k = 0; k < lines.size(); k++)
-        EXPECT_EQ(lines[k], "1 1 " + std::to_string(cases[k].common)) << labels[k];
+        EXPECT_EQ(lines[k], "1 1 1") << labels[k];  // the cofactors may share a factor by chance
 }
 
 // The command Gcd's answer, found from images modulo primes: the content of the operands
@@ -371,12 +372,13 @@ TEST(PolynomialOracle, GcdCommandUpToDegree400AgainstGp) {
         labels.push_back("degree " + std::to_string(c.degree) + ", common factor of degree " + std::to_string(c.common));
         program += "a = " + gpText(a) + "; b = " + gpText(b) + "; r = " + gpText(value) +
                    "; g = gcd(a, b); w = gcd(content(a), content(b)) * g / content(g);"
-                   " if(pollead(w) < 0, w = -w); print(r == w, \" \", poldegree(r));\n";
+                   " if(pollead(w) < 0, w = -w); print(r == w, \" \", poldegree(r) >= " + std::to_string(c.common) +
+                   ");\n";
     }
     const std::vector<std::string> lines = oracle::runGp(program);
     ASSERT_EQ(lines.size(), std::size(cases)) << (lines.empty() ? "gp gave no answer" : lines.back());
-    for (size_t k = 0; k < lines.size(); k++)
-        EXPECT_EQ(lines[k], "1 " + std::to_string(cases[k].common)) << labels[k];
+    // (cofactors of one-digit coefficients may share a factor of their own, x or x + 1)
+    for (size_t k = 0; k < lines.size(); k++) EXPECT_EQ(lines[k], "1 1") << labels[k];
 }
 
 // Long division read from the top, with divisors of more terms than the term-by-term
