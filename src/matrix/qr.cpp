@@ -63,9 +63,19 @@ private:
             if (!apply(op.sum, squaredNorm, apply(op.product, u[l], u[l]), squaredNorm)) return false;
         // The digit method reads numbers only: a letter or an i among the cells leaves a norm
         // the decimals cannot write (it was NaN, and NaN went on into every later column).
-        if (&op == &kDecimals && (!isRealOrFraction(squaredNorm) || engine::isNegative(squaredNorm))) {
+        const bool noNorm = !isRealOrFraction(squaredNorm) || engine::isNegative(squaredNorm);
+        if (&op == &kDecimals && noNorm) {
             why = "error> QR(): column " + std::to_string(i + 1) +
                   " of A has no norm in decimals: its cells are not all real numbers.";
+            return false;
+        }
+        // A norm of zero has no column of Q (dividing by it wrote ∞): the remainder is zero, a
+        // dependent column, or its i cells cancel in the sum of squares (1 and i).
+        if (!noNorm && isZeroNumber(squaredNorm)) {
+            const bool dependent = std::all_of(u.begin(), u.end(), [](const std::string &c) { return isZeroNumber(c); });
+            why = dependent ? KV_Matrix::dependentColumnReason(i + 1, false)
+                            : "error> QR(): column " + std::to_string(i + 1) +
+                                  " of A has no norm: its cells are not all real numbers.";
             return false;
         }
         const std::string norm = op.squareRoot(bn, squaredNorm);

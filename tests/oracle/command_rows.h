@@ -147,7 +147,8 @@ inline const std::vector<Row> kRows = {
     {"multiplicativeOrder", {kNumbers, kNumbers},
      "if(P($2) == 1, OPT(1), gcd(Z($1), $2) != 1, error(\"none\"), znorder(Mod($1, $2)))"},
     // primality and prime search
-    {"isprime", {kNumbers | kHuge}, "if(Z($1) < 2, OPT(0), isprime($1))", kSaysPrime | kTruthValue,
+    // the engine's test takes a sign off: the command refuses -23, the script's native is true
+    {"isprime", {kNumbers | kHuge}, "if(Z($1) < 2, OPT(isprime(abs($1))), isprime($1))", kSaysPrime | kTruthValue,
      kPrimeSentence},
     {"iscomposite", {kNumbers | kHuge}, "if(Z($1) < 2, OPT(0), !isprime($1))",
      kSaysComposite | kTruthValue, kPrimeSentence},

@@ -72,6 +72,13 @@ TEST(MatrixQR, RefusalsLeaveTheFactors) {
          "error> QR(): column 2 of A has no norm in decimals: its cells are not all real numbers."},
         {cells({"i", "0", "0", "1"}, 2, 2), false,
          "error> QR(): column 1 of A has no norm in decimals: its cells are not all real numbers."},
+        // i cells whose sum of squares is zero: a dependent column, or no norm (both were ∞)
+        {cells({"0", "0", "2.45", "2i"}, 2, 2), false,
+         "error> QR(): column 2 of A depends on the ones before it: O has no column of its own there."},
+        {cells({"1", "0", "i", "1"}, 2, 2), false,
+         "error> QR(): column 1 of A has no norm: its cells are not all real numbers."},
+        {cells({"1", "0", "i", "1"}, 2, 2), true,
+         "error> QR(): column 1 of A has no norm: its cells are not all real numbers."},
     };
     for (const Refusal &c : table) {
         KV_Matrix q(1, 1, "unset"), r(1, 1, "unset");

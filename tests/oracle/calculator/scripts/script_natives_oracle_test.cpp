@@ -48,7 +48,7 @@ struct Native {
     // where the line alone decides
     const char *truth;
     // gp: the native's own value where the command refuses the arguments (a script's truth
-    // of a number that is no natural one is false, a falling factorial of a decimal is a
+    // of a number that is no integer is false, a falling factorial of a decimal is a
     // product); "" where the script must refuse too
     const char *own = "";
 };
@@ -71,7 +71,9 @@ const std::vector<Native> kNatives = {
     {"gcd", {kAnyNumber, kAnyNumber}, "gcd($1, $2)"},
     // the command takes digits only, the native any integers
     {"gcd2", {kAnyNumber, kAnyNumber}, "gcd($1, $2)", "if(type($1) != \"t_INT\" || type($2) != \"t_INT\", error(\"no\"), gcd($1, $2))"},
-    {"isprime", {kAnyNumber}, "if($1 < 2, error(\"ANY\"), isprime($1))", "if(NAT($1), isprime($1), 0)"},
+    // (the engine's test takes a sign off: -7 is prime)
+    {"isprime", {kAnyNumber}, "if($1 < 2, error(\"ANY\"), isprime($1))",
+     "if(NAT($1), isprime($1), type($1) == \"t_INT\", isprime(abs($1)), 0)"},
     {"ispseudoprime", {kFactorable}, "if($1 < 3, error(\"ANY\"), !isprime($1) && Mod(2, $1)^($1-1) == 1)",
      "if(NAT($1), !isprime($1) && Mod(2, $1)^($1-1) == 1, 0)"},
     {"tau", {kFactorable}, "if($1 < 1, error(\"ANY\"), numdiv($1))"},
