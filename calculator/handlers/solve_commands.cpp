@@ -168,9 +168,19 @@ bool readSide(Calculator &calculator, std::string &side, TermList &list) {
     TermList parsed(polyn_parse(side, ok));
     if (!ok) {
         const int32_t mode = calculator.core.getMode();
-        for (const int32_t flags : {mode | kFractionBit, mode}) {
+        // The polynomial road first: the fraction evaluator writes x^2+(5/7) as (7*x^2+5)|7,
+        // which reads as no polynomial, and the decimals after it read 5/7 as 71428571|100000000.
+        struct Attempt {
+            int32_t flags;
+            bool polynomial;
+        };
+        const Attempt attempts[] = {{kFractionBit | kPolynBit, true}, {mode | kFractionBit, false}, {mode, false}};
+        for (const Attempt &attempt : attempts) {
             std::string value;
-            EvalInfixExprNoOutput(calculator.core, side, value, flags);
+            if (attempt.polynomial)
+                EvalInfixExprNoOutput(calculator.core, side, value, attempt.flags, PolynRoad::MainVariable);
+            else
+                EvalInfixExprNoOutput(calculator.core, side, value, attempt.flags);
             parsed.reset(polyn_parse(value, ok));
             if (ok && parsed && !hasTextCoefficient(parsed.get())) {
                 side = value;
@@ -178,7 +188,7 @@ bool readSide(Calculator &calculator, std::string &side, TermList &list) {
             }
             // a side the evaluators give no value for (sqrt(x): they read sqrt as a name) stays as
             // typed: the search put the evaluator's message in its place, which no value satisfied
-            if (flags == mode && !isMessageText(value)) side = value;
+            if (&attempt == &attempts[2] && !isMessageText(value)) side = value;
         }
     }
     if (!ok || !parsed) return false;

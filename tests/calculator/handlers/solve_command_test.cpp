@@ -44,6 +44,9 @@ TEST(SolveCommand, PolynomialEquations) {
     expectTranscript(
         calculator, {
                         {"solve(x^2+7x+8==0)", quadraticAnswer("x^2+7x^1+8", "-7|2+sqrt(17)/2", "-7|2-sqrt(17)/2")},
+                        // a bracketed quotient beside no x term (it was read as 71428571|100000000)
+                        {"solve((-1)*x^2+(0)*x+(5/7)==0)", quadraticAnswer("-1x^2+5|7", "-sqrt(35)|7", "+sqrt(35)|7")},
+                        {"solve(x^2+(5/7)==0)", quadraticAnswer("x^2+5|7", "sqrt(35)|7i", "-sqrt(35)|7i")},
                         {"solve(x==0)", linearAnswer("x^1", "0")},
                         {"solve(x==x)", linearAnswer("0", "any real number")},
                         // a cancelled cube is 0 == 0, never a division by its zero coefficient
