@@ -2,6 +2,7 @@
 // are shown and appended to the result files CollatzMap.txt and CollatzMaps.txt. Only a
 // positive integer reaches 1: any other start value is refused before the first step, as
 // the walk and the file would otherwise grow forever.
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -105,12 +106,15 @@ int collatz_orbit_to_file(const std::string &n, std::ostream &screen, const std:
 int print_3x1_maps(const std::string &a, const std::string &b, std::ostream &screen,
                    const std::filesystem::path &folder) {
     std::string first, last, message;
-    if (!startValue(a, first, message) || !startValue(b, last, message)) {
+    WorkingEngine bn;
+    // a last value of digits below the first is the range's fault, 0 too (1 and 0)
+    const bool digitsOnly = !b.empty() && std::all_of(b.begin(), b.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!startValue(a, first, message) ||
+        (!(digitsOnly && isLessThan(bn, b, first)) && !startValue(b, last, message))) {
         screen << message << std::endl;
         return -1;
     }
-    WorkingEngine bn;
-    if (isLessThan(bn, last, first)) {
+    if (last.empty() || isLessThan(bn, last, first)) {
         screen << b << " is less than " << a << std::endl;
         return -1;
     }

@@ -84,8 +84,12 @@ TEST_F(Collatz, MapsOfARange) {
     EXPECT_EQ(file("CollatzMaps.txt"), six);
 
     screen.str("");
-    EXPECT_EQ(print_3x1_maps("3", "2", screen, folder), -1);
-    EXPECT_EQ(screen.str(), "2 is less than 3\n");
+    // a last value below the first is the range's fault, 0 too (1 and 0 said 0 is no start value)
+    for (auto [a, b] : {std::pair{"3", "2"}, {"1", "0"}, {"4", "00"}}) {
+        screen.str("");
+        EXPECT_EQ(print_3x1_maps(a, b, screen, folder), -1) << a << "," << b;
+        EXPECT_EQ(screen.str(), std::string(b) + " is less than " + a + "\n");
+    }
     EXPECT_EQ(file("CollatzMaps.txt"), six);  // untouched
 
     EXPECT_EQ(print_3x1_maps("5", "5", screen, folder), 1);
