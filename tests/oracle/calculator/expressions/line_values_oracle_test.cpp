@@ -431,7 +431,12 @@ TEST(LineValuesOracle, ComplexNumbersInEveryMode) {
                         gp = a.gp + "^" + e;
                     }
                     const std::string value = shownValue(lines.shown(typed));
-                    if (fraction && value.find('.') == std::string::npos)
+                    // (an exact radical is a float to gp, as its fractional power is: they meet
+                    // within its precision, not to the last bit)
+                    if (fraction && value.find('.') == std::string::npos && value.find("sqrt") != std::string::npos)
+                        exact.add(typed + " shows " + value, "1",
+                                  "abs((" + gpForm(value) + ")-(" + gp + "))<10^-30");
+                    else if (fraction && value.find('.') == std::string::npos)
                         exact.add(typed + " shows " + value, "1", "(" + gpForm(value) + ")==(" + gp + ")");
                     else
                         rounded.add(typed, precision, value, gp);

@@ -228,7 +228,10 @@ TEST(TypedPrecisionOracle, NegativeBasesTakeThePrincipalValue) {
             rng() % 3 ? positive(rng, 1) + "/" + positive(rng, 1) : "0." + positive(rng, 2);
         const std::string sign = rng() % 4 ? "" : "0-";
         const std::string line = "(0-" + base + ")^(" + sign + exponent + ")";
-        addBothRoads(lines, cases, line, p, "(-" + base + ")^(" + (sign.empty() ? "" : "-") + exponent + ")");
+        // the principal value by the logarithm: gp's power of a negative fraction to a fraction
+        // is a root of the power, (-16/100)^(9/6) = +8/125*I where the principal value is -0.064i
+        addBothRoads(lines, cases, line, p,
+                     "exp((" + std::string(sign.empty() ? "" : "-") + exponent + ")*log(-" + base + "))");
     }
     cases.check();
 }

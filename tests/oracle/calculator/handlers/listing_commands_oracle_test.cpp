@@ -91,15 +91,21 @@ def game24(s, nums, target):
     repl.sort(key=lambda r: -len(r[0]))
     goal = Q(target)
     found = [l for l in lines_of(s) if '==' in l]
+    # (0-3) is -3 as the handler writes it, or 0 minus 3 where 0 and 3 are among the numbers
+    plain = [r for r in repl if not r[0].startswith('(0-')]
     for l in found:
-        expr, _, tgt = l.rpartition('==')
-        for f, v in repl: expr = expr.replace(f, v); tgt = tgt.replace(f, v)
-        try:
-            if value_of(expr, names) != goal: return l + ': not ' + target
-            if value_of(tgt, names) != goal: return l + ': wrong target'
-        except Exception as e:
-            return l + ': ' + str(e)
-        if sorted(leaves(ast.parse(expr, mode='eval'), names, [])) != sorted(values):
+        lhs, _, rhs = l.rpartition('==')
+        fours = []
+        for rs in (repl, plain):
+            expr, tgt = lhs, rhs
+            for f, v in rs: expr = expr.replace(f, v); tgt = tgt.replace(f, v)
+            try:
+                if value_of(expr, names) != goal: return l + ': not ' + target
+                if value_of(tgt, names) != goal: return l + ': wrong target'
+            except Exception as e:
+                return l + ': ' + str(e)
+            fours.append(sorted(leaves(ast.parse(expr, mode='eval'), names, [])) == sorted(values))
+        if not any(fours):
             return l + ': not the four numbers'
     m = re.search(r'Total: (\d+)', s)
     if found:
