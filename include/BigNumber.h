@@ -67,6 +67,9 @@ public:
         bool open = false;
         bool unmeasured = false;        // a magnification the error terms could not measure
         bool floorOpen = false;         // a floor taken of a quotient within its bound of an integer
+        bool settleOpen = false;        // the last run, far past the precision: a comparison's
+                                        // difference within its bound of zero is zero
+        bool settledDifference = false; // and one was
         int depth = 0;                  // operations under way, within one another
         uint64_t roundings = 0;         // answers cut or rounded, at any depth, open or not
         uint64_t allRoundings = 0;      // the same, never set back by a run (an exact road's look)

@@ -41,8 +41,9 @@ std::string &decimalFallingProduct(BigNumber &bn, const std::string &x, const st
 
 // ---- helpers of the rounding (arith/rounding.cpp) ----
 // A comparison's difference that lies within a guarded run's bound of zero may have the other
-// sign: the comparison, `op`, notes an open step, which the exact value decides.
-void noteOpenDifference(BigNumber &bn, const engine::Operation &op, const std::string &difference);
+// sign: the comparison, `op`, notes an open step, which the exact value decides. True on the
+// runs' last (GuardLedger::settleOpen), where such a difference is zero and nothing is noted.
+bool noteOpenDifference(BigNumber &bn, const engine::Operation &op, const std::string &difference);
 // A decimal that is an integer (12.00), or lies within a guarded run's bound of one, where the
 // step `op` takes integers only (the integer quotient): that integer, the step noted open in the
 // second case so that the exact value decides ((19/7)*(7/3)*3 is 19). False, with nothing

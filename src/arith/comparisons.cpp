@@ -72,16 +72,13 @@ std::string equalToText(BigNumber &bn, const std::string &a, const std::string &
         noteOpenDifference(bn, op, "0");
         return "1";
     }
-    if (isNegative(x) != isNegative(y)) {
-        noteOpenDifference(bn, op, real_subtraction(bn, x, y));
-        return "0";
-    }
+    if (isNegative(x) != isNegative(y)) return noteOpenDifference(bn, op, real_subtraction(bn, x, y)) ? "1" : "0";
     if (isNegative(x)) {
         x.erase(0, 1);
         y.erase(0, 1);
     }
     std::string d = real_subtraction(bn, x, y);
-    noteOpenDifference(bn, op, d);
+    if (noteOpenDifference(bn, op, d)) return "1";
     if (d == "0" || d == "0.0") return "1";
     std::string t = trimZeros(d);
     return t == "0" || t == "0.0" ? "1" : "0";
@@ -91,7 +88,7 @@ std::string equalToText(BigNumber &bn, const std::string &a, const std::string &
 std::string lessThanText(BigNumber &bn, const std::string &a, const std::string &b) {
     Operation op(bn, Step::AsComputed);
     const std::string d = real_subtraction(bn, a, b);
-    noteOpenDifference(bn, op, d);
+    if (noteOpenDifference(bn, op, d)) return "0";
     if (ComplexText z; readComplexText(d, z)) return complexOperatorMessage("<");
     return startsWith(d, '-') ? "1" : "0";
 }
@@ -99,7 +96,7 @@ std::string lessThanText(BigNumber &bn, const std::string &a, const std::string 
 std::string greaterThanText(BigNumber &bn, const std::string &a, const std::string &b) {
     Operation op(bn, Step::AsComputed);
     const std::string d = real_subtraction(bn, b, a);
-    noteOpenDifference(bn, op, d);
+    if (noteOpenDifference(bn, op, d)) return "0";
     if (ComplexText z; readComplexText(d, z)) return complexOperatorMessage(">");
     return startsWith(d, '-') ? "1" : "0";
 }

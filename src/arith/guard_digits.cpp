@@ -32,10 +32,6 @@ using namespace engine;
 namespace {
 
 constexpr double kSafetyDigits = 2;
-// Runs of an evaluation at most: the guard digits grow at least twofold from run to run.
-constexpr int kMaxRuns = 6;
-// A value known to this many digits past the precision to lie on a rounding boundary is a tie.
-constexpr size_t kTieDigits = 100;
 
 // A number with a point between digits in an answer text: its integer digits [begin, point)
 // and its decimals (point, end).
@@ -415,7 +411,7 @@ void GuardedRuns::closeOtherwise(const std::string *text) {
     fallbackFloorOpen = ledger.floorOpen;
     recordLast(kAsItStands);
     if (agreed) return;
-    if (work >= kMaxPrecision || runs >= kMaxRuns) {
+    if (work >= kMaxPrecision || runs >= kMaxGuardedRuns) {
         // Past every run's decimals the exact road decides an open floor it refused:
         // ((10^700+1)/10^700)%5 has no value, and its refusal is the answer.
         if (ledger.floorOpen && exact == Exact::Refused && isMessageText(exactValue)) {
@@ -426,7 +422,9 @@ void GuardedRuns::closeOtherwise(const std::string *text) {
         }
         // Runs that never agreed wrote digits of their guard into the text (a symbolic product
         // keeps its coefficient as a fraction): the first run's text is the shortest of them.
-        if (!measured) result.shown = std::move(firstShown);
+        // A comparison the last run settled is its answer (ln 2 + ln 3 == ln 6 differs by the
+        // constants' cuts at every run, whose open points stay noted).
+        if (!measured && !ledger.settledDifference) result.shown = std::move(firstShown);
         // A value whose bound, hundreds of digits past the precision, still holds a rounding
         // boundary is on it: a tie reached through functions (exp(ln(5))/10^9 is 5/10^9), which
         // goes away from zero as every tie does.
@@ -437,6 +435,7 @@ void GuardedRuns::closeOtherwise(const std::string *text) {
     }
     const double wanted = measured ? std::ceil(errorDigits) : 0;
     guard = std::min(std::max(guard * 2, size_t(wanted) + kFirstGuardDigits), kMaxPrecision - decimals);
+    lastRunSettles = (runs + 1 >= kMaxGuardedRuns || decimals + guard >= kMaxPrecision) && guard >= kTieDigits;
     done = false;
 }
 

@@ -48,11 +48,13 @@ enum class StepAt { Integer, Half, Zero };
 // In a guarded run whose earlier steps rounded, a value within its bound of the point where the
 // answer steps may have its neighbour's answer: the step notes it, and the exact value decides
 // (floor((1/3)*3) is 1, not the floor of 0.99…). `fraction` holds the digits after the point.
-void noteOpenStep(BigNumber &bn, const Operation &op, const std::string &fraction, StepAt at) {
+// Whether the value is open: near the step, or `unsure` where the bound leaves no decimal sure.
+bool openStep(BigNumber &bn, const Operation &op, const std::string &fraction, StepAt at, bool &unsure) {
     double digits;
     size_t work;
+    unsure = false;
     if (!op.counts() || !ledgerErrorDigits(bn.guardLedger(), digits) || !precisionDecimals(bn.getPrecision(), work))
-        return;
+        return false;
     // Within 10^(digits - work) of the step, the first work - digits - 1 decimals are the step's
     // own or those just under it.
     const double sure = double(work) - std::ceil(digits) - 1;
@@ -67,15 +69,35 @@ void noteOpenStep(BigNumber &bn, const Operation &op, const std::string &fractio
     const bool near = at == StepAt::Zero      ? startsWith('0', '0')
                       : at == StepAt::Integer ? startsWith('0', '0') || startsWith('9', '9')
                                               : startsWith('5', '0') || startsWith('4', '9');
-    if (k == 0 || near) bn.guardLedger().floorOpen = true;
+    unsure = k == 0;
+    return unsure || near;
+}
+
+void noteOpenStep(BigNumber &bn, const Operation &op, const std::string &fraction, StepAt at) {
+    bool unsure;
+    if (openStep(bn, op, fraction, at, unsure)) bn.guardLedger().floorOpen = true;
 }
 
 }  // namespace
 
-void noteOpenDifference(BigNumber &bn, const Operation &op, const std::string &difference) {
-    if (!isRealNumber(difference)) return;
+namespace {
+
+// noteOpenDifference; `settles`: a comparison's, which the last run decides.
+bool openDifference(BigNumber &bn, const Operation &op, const std::string &difference, bool settles) {
+    if (!isRealNumber(difference)) return false;
     const Split s = split(difference.find('.') == std::string::npos ? difference + ".0" : difference);
-    if (!anyNonZero(s.integer)) noteOpenStep(bn, op, s.fraction, StepAt::Zero);
+    if (anyNonZero(s.integer)) return false;
+    bool unsure;
+    if (!openStep(bn, op, s.fraction, StepAt::Zero, unsure)) return false;
+    if (settles && bn.guardLedger().settleOpen && !unsure) return bn.guardLedger().settledDifference = true;
+    bn.guardLedger().floorOpen = true;
+    return false;
+}
+
+}  // namespace
+
+bool noteOpenDifference(BigNumber &bn, const Operation &op, const std::string &difference) {
+    return openDifference(bn, op, difference, true);
 }
 
 bool noteOpenPoint(BigNumber &bn, const Operation &op, const std::string &x, const char *point) {
@@ -83,7 +105,7 @@ bool noteOpenPoint(BigNumber &bn, const Operation &op, const std::string &x, con
     bool &floorOpen = bn.guardLedger().floorOpen;
     const bool wasOpen = floorOpen;
     floorOpen = false;
-    noteOpenDifference(bn, op, real_subtraction(bn, x, point));
+    openDifference(bn, op, real_subtraction(bn, x, point), false);
     const bool near = floorOpen;
     floorOpen = wasOpen || near;
     return near;

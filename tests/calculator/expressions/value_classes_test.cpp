@@ -400,6 +400,35 @@ TEST(ValueClasses, FloorsOfRoundedValuesAmongDecimals) {
                           {{"(128 mod (32/9))+1/4", texts::scriptAnswer("0.25" + std::string(1008, '0'))}});
 }
 
+// Values exactly equal that no exact text holds (logarithms, exponentials, a sine at a multiple
+// of pi beside them) differ by their cuts at every run; far past the precision the difference
+// is none, and a comparison answers as the values are. Values that differ stay apart however
+// near they lie.
+TEST(ValueClasses, ComparisonsOfEqualValuesNoExactTextHolds) {
+    const std::vector<std::pair<std::string, std::string>> truths = {
+        {"ln(3)*0==sin(pi()*2)", "1"},
+        {"ln(3)*ln(1)>sin(pi()*2)", "0"},
+        {"ln(3)*0<sin(pi()*2)", "0"},
+        {"ln(3)*ln(1)==cos(pi()/2)", "1"},
+        {"ln(2)+ln(3)==ln(6)", "1"},
+        {"ln(2)+ln(3)<ln(6)", "0"},
+        {"ln(6)-ln(2)-ln(3)==0", "1"},
+        {"exp(1)*exp(1)==exp(2)", "1"},
+        {"exp(1)*exp(1)>exp(2)", "0"},
+        {"exp(ln(2))==2", "1"},
+        {"ln(2)<ln(3)", "1"},
+        {"exp(1)>2.718281828459045235360287471352662497757247093699959574966967627724076630353547594571382178525166427",
+         "1"},
+        {"exp(1)<2.718281828459045235360287471352662497757247093699959574966967627724076630353547594571382178525166428",
+         "1"},
+    };
+    std::vector<TranscriptRow> rows;
+    for (const auto &[line, truth] : truths) rows.push_back({line, texts::scriptAnswer(truth)});
+    for (const char *mode : {":mode numerical", ":mode fraction", ":mode cmd"}) expectTranscriptAfter({mode}, rows);
+    expectTranscriptAfter({"setprecision(1000)"}, {{"ln(2)+ln(3)==ln(6)", texts::scriptAnswer("1")},
+                                                   {"exp(1)*exp(1)<exp(2)", texts::scriptAnswer("0")}});
+}
+
 // An integer reached through rounded quotients is the integer it is exactly where a step or a
 // command takes integers only: the integer quotient, a gcd's items, a factorial, a binomial's k.
 TEST(ValueClasses, IntegersOfRoundedQuotients) {

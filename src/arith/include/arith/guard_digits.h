@@ -37,6 +37,11 @@
 
 // Decimals past the precision that an evaluation computes with on its first run.
 constexpr size_t kFirstGuardDigits = 10;
+// Runs of an evaluation at most: the guard digits grow at least twofold from run to run.
+constexpr int kMaxGuardedRuns = 6;
+// A value known to this many digits past the precision to lie on a rounding boundary is a tie;
+// a comparison's difference known so near zero is zero.
+constexpr size_t kTieDigits = 100;
 
 // Whether an evaluation computes with guard digits in the engine's mode: with decimals, not
 // with the exact fractions.
@@ -104,6 +109,10 @@ class GuardedRuns {
         ledger.open = true;
         ledger.unmeasured = false;
         ledger.floorOpen = false;
+        // Two values exactly equal that no exact road knows (ln 2 + ln 3 and ln 6) differ by their
+        // cuts at every run: on the last, far past the precision, such a difference is none.
+        ledger.settleOpen = lastRunSettles;
+        ledger.settledDifference = false;
         ledger.cutAnswer.clear();
         ledger.depth = 0;
         ledger.roundings = 0;
@@ -136,6 +145,7 @@ class GuardedRuns {
     size_t decimals = 0, guard = 0, work = 0;
     int runs = 0;
     bool running = false, done = false, plain = false;
+    bool lastRunSettles = false; // the next run is the last, with kTieDigits past the precision
     uint64_t precisionSets = 0, modeSets = 0; // the ledger's counts when the run opened
     GuardedAnswer &result; // its text holds the answer of an earlier run, rounded plainly, meanwhile
     bool haveFallback = false;
@@ -150,6 +160,7 @@ class GuardedRuns {
         running = false;
         BigNumber::GuardLedger &ledger = engine.guardLedger();
         ledger.open = false;
+        ledger.settleOpen = false;
         if (ledger.precisionSets == precisionSets) engine.setPrecision(precision);
     }
     // Whether the evaluation set the precision or the mode.
