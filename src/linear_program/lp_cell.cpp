@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
-#include <cstring>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "nat/nat.h"
 #include "nat/quad.h"
+#include "nat/word_digits.h"
 #include "nat/words.h"
 #include "value/text.h"
 
@@ -374,31 +373,11 @@ size_t Cell::textLength() const {
 
 namespace {
 
-// The decimal digits of v > 0 appended, at once: the words' own conversion on chunks of 19
-// digits (10^19 is the largest power of ten a word holds), from the last. The tableaux' digits
-// are most of a long answer's work before its cut.
+// The digits of a part appended at once: the tableaux' digits are most of a long answer's
+// work before its cut.
 void appendDigits(U128 v, std::string &out) {
-    constexpr uint64_t kChunk = 10000000000000000000u;
-    constexpr size_t kChunkDigits = 19;
-    char digits[40];  // 2^128 has 39 digits
-    char *start = digits + sizeof digits;
-    while (v >> 64) {
-        const U128 q = v / kChunk;
-        const uint64_t chunk = uint64_t(v - q * kChunk);
-        v = q;
-        char *const end = start;
-        start -= kChunkDigits;
-        const char *const written = std::to_chars(start, end, chunk).ptr;
-        const size_t count = size_t(written - start);  // below 19: leading zeros then
-        std::memmove(end - count, start, count);
-        std::memset(start, '0', kChunkDigits - count);
-    }
-    char top[20];
-    const char *const topEnd = std::to_chars(top, top + sizeof top, uint64_t(v)).ptr;
-    const size_t topCount = size_t(topEnd - top);
-    start -= topCount;
-    std::memcpy(start, top, topCount);
-    out.append(start, size_t(digits + sizeof digits - start));
+    char digits[40];
+    out.append(digits, nat::wideDigits(v, digits));
 }
 
 }  // namespace

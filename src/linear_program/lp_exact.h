@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <streambuf>
 #include <string>
 #include <vector>
@@ -79,14 +80,44 @@ struct LpExactTableau {
 
     uint64_t rows, cols;
     std::vector<lp::Cell> cells;
-    // Whether every printed number is its value's text: always in decimals, where each is the
-    // value rounded once. In fraction mode the printed tableau's own arithmetic keeps the
-    // numbers the reduced fraction texts of their values at every step (its sums, products and
-    // quotients of reduced fractions are the reduced fractions of the results) once they are
-    // so, and only a decimal typed makes them otherwise. The texts are then written from the
-    // values rather than computed as text: the printed tableau keeps its first numbers, and
-    // each row's printed line is written anew from the values when the row changes.
+    // Whether the printed numbers are written from the values, set once the first tableau is
+    // built: in decimals each is the value rounded once. In fraction mode the printed tableau's
+    // own arithmetic keeps the numbers the reduced fraction texts of their values at every
+    // step (its sums, products and quotients of reduced fractions are the reduced fractions of
+    // the results) once they are so; the few that a decimal typed makes otherwise are kept in
+    // ownTexts. The printed tableau keeps its first numbers, and each row's printed line is
+    // written anew when the row changes. Left false, every step computes its texts as text.
     bool textsFollowValues = false;
+    // The cells whose printed text is not their value's, by row and column: in fraction mode
+    // a decimal typed stays as typed (2.5, 007), and the fraction arithmetic on such a text
+    // writes what it gives (2.5 / 2 is 2.5|2). The steps compute these cells' texts as text, the
+    // rest from the values. A result that is its value's text is no longer kept here, and one
+    // that is not comes only of such a text: once empty the set stays so.
+    std::vector<std::map<uint64_t, std::string>> ownTexts;
+    uint64_t ownTextCount = 0;
+    const std::string *ownText(uint64_t i, uint64_t j) const {
+        if (ownTextCount == 0) return nullptr;
+        auto it = ownTexts[i].find(j);
+        return it == ownTexts[i].end() ? nullptr : &it->second;
+    }
+    // Keeps `text` as the printed text of (i, j) unless it is its value's.
+    void keepText(uint64_t i, uint64_t j, std::string text) {
+        auto &row = ownTexts[i];
+        auto it = row.find(j);
+        if (text == shown(at(i, j))) {
+            if (it != row.end()) row.erase(it), ownTextCount--;
+        } else if (it != row.end()) {
+            it->second = std::move(text);
+        } else {
+            row.emplace(j, std::move(text));
+            ownTextCount++;
+        }
+    }
+    // The printed text of (i, j).
+    std::string text(uint64_t i, uint64_t j) {
+        const std::string *own = ownText(i, j);
+        return own ? *own : shown(at(i, j));
+    }
     bool fraction = true;  // the values are shown as fractions, else rounded to decimals
     lp::Arith arith;
     // The steps' road while the values are integers over the common denominator within their

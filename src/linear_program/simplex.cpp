@@ -46,15 +46,14 @@ void setCell(LpProblem &p, uint64_t i, uint64_t j, const std::string &text) {
     p.tableau.set(i, j, p.fractionArithmetic() ? text : p.exact->shown(v));
 }
 
-// Whether every number of the printed tableau is its exact value's text: so in decimals;
-// in fractions the steps then write the values' texts, which their text arithmetic would
-// reach too.
-bool textsFollowValues(const LpProblem &p) {
-    if (!p.fractionArithmetic()) return true;
+// Keeps the numbers of the first printed tableau that are not their values' texts (in
+// fractions, a decimal typed): the steps write the values' texts, and compute these as text.
+void keepTypedTexts(LpProblem &p) {
+    LpExactTableau &e = *p.exact;
+    e.ownTexts.assign(e.rows, {});
+    if (!p.fractionArithmetic()) return;
     for (uint64_t i = 0; i < p.tableau.rows; i++)
-        for (uint64_t j = 1; j < p.tableau.cols; j++)
-            if (p.tableau.get(i, j) != value::text(p.exact->at(i, j).rational())) return false;
-    return true;
+        for (uint64_t j = 1; j < p.tableau.cols; j++) e.keepText(i, j, p.tableau.get(i, j));
 }
 
 // Appends a decision variable once; the objective's name at position 0 is not one of them.
@@ -65,16 +64,16 @@ void addName(std::vector<std::string> &names, std::unordered_set<std::string> &s
 
 // The printed text of cell (i, j) at the current tableau.
 std::string cellText(const LpProblem &p, uint64_t i, uint64_t j) {
-    return p.exact && p.exact->textsFollowValues && j > 0 ? p.exact->shown(p.exact->at(i, j)) : p.tableau.get(i, j);
+    return p.exact && p.exact->textsFollowValues && j > 0 ? p.exact->text(i, j) : p.tableau.get(i, j);
 }
 
 // Row i's printed line from its basic variable's name and its values, as the tableau's own
 // printing writes it: every cell followed by a tab. Past the answer's cut only its length is
-// kept, from the values' parts.
+// kept, from the values' parts (a cell of ownTexts by its text).
 void writeLine(LpProblem &p, uint64_t i) {
     LpExactTableau &e = *p.exact;
     std::string &line = e.lines[i];
-    if (e.lengthsOnly) {
+    if (e.lengthsOnly) {  // never while ownTexts holds a cell
         line.clear();
         e.lineLengths[i] = p.tableau.get(i, 0).size() + 1 + e.rowCellLengths[i] + (e.cols - 1);
         return;
@@ -82,23 +81,28 @@ void writeLine(LpProblem &p, uint64_t i) {
     if (e.cut && e.cut->isCut()) {
         line.clear();
         uint64_t length = p.tableau.get(i, 0).size() + 1;
-        for (uint64_t j = 1; j < p.tableau.cols; j++) length += e.shownLength(e.at(i, j)) + 1;
+        for (uint64_t j = 1; j < p.tableau.cols; j++) {
+            const std::string *own = e.ownText(i, j);
+            length += (own ? own->size() : e.shownLength(e.at(i, j))) + 1;
+        }
         e.lineLengths[i] = length;
         return;
     }
     line = p.tableau.get(i, 0);
     line += '\t';
     for (uint64_t j = 1; j < p.tableau.cols; j++) {
-        e.appendShown(line, e.at(i, j));
+        if (const std::string *own = e.ownText(i, j)) line += *own;
+        else e.appendShown(line, e.at(i, j));
         line += '\t';
     }
     e.lineLengths[i] = line.size();
 }
 
 // Once the answer is cut, the integer road keeps the cells' lengths from here on (the cells
-// all hold their values at this point).
+// all hold their values at this point), unless a text of ownTexts is still computed from
+// its cell's values.
 void keepLengthsPastCut(LpExactTableau &e) {
-    if (e.lengthsOnly || !e.onIntegers || !e.cut || !e.cut->isCut()) return;
+    if (e.lengthsOnly || !e.onIntegers || !e.cut || !e.cut->isCut() || e.ownTextCount != 0) return;
     e.lengthsOnly = true;
     e.cellLengths.assign(e.rows * e.cols, 0);
     e.rowCellLengths.assign(e.rows, 0);
@@ -131,6 +135,66 @@ class LengthSink final : public lp::CellSink {
 
   private:
     LpExactTableau &e;
+};
+
+// The texts that a pivot on (r, col) gives the cells where a text of ownTexts takes part,
+// computed before the values change as the steps' text arithmetic computes every cell: the
+// pivot row's cells divided by the pivot's text t, then each other row's a - g b, with g
+// its cell of the pivot column and b the pivot row's new text. Each row's are kept, where
+// they are not its new values' texts, once its values changed. Elsewhere the arithmetic
+// meets values' texts only, and gives its values' texts. Nothing where the steps compute
+// every text as text (`fromValues` false).
+class OwnTextStep {
+  public:
+    OwnTextStep(LpExactTableau &e, uint64_t r, uint64_t col, const std::string &t, bool fromValues) {
+        if (!fromValues || e.ownTextCount == 0) return;
+        byRow.resize(e.rows);
+        const uint64_t last = e.cols - 1;
+        const Value pivot = e.at(r, col).rational();
+        // the pivot row's new texts, those that are not their values' apart
+        std::vector<std::string> pivotTexts(e.cols);
+        std::vector<uint64_t> ownColumns;
+        auto pivotText = [&](uint64_t j) -> const std::string & {
+            if (pivotTexts[j].empty()) pivotTexts[j] = e.shown(e.at(r, j).rational() / pivot);
+            return pivotTexts[j];
+        };
+        const bool ownPivot = e.ownText(r, col) != nullptr;
+        for (uint64_t j = 1; j <= last; j++) {
+            if (!ownPivot && !e.ownText(r, j)) continue;
+            std::string text = e.arith.div(e.text(r, j), t);
+            if (text != pivotText(j)) ownColumns.push_back(j);
+            pivotTexts[j] = text;
+            byRow[r].emplace_back(j, std::move(text));
+        }
+        std::vector<uint64_t> columns;
+        for (uint64_t i = 0; i < e.rows; i++) {
+            engineStopPoint();  // a row may be 400 cells of text arithmetic
+            if (i == r || e.at(i, col).isZero()) continue;
+            columns.clear();
+            if (e.ownText(i, col)) {
+                for (uint64_t j = 1; j <= last; j++) columns.push_back(j);
+            } else {
+                columns = ownColumns;
+                for (const auto &own : e.ownTexts[i]) columns.push_back(own.first);
+                std::sort(columns.begin(), columns.end());
+                columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+            }
+            if (columns.empty()) continue;
+            const std::string g = e.text(i, col);
+            for (uint64_t j : columns)
+                byRow[i].emplace_back(j, e.arith.sub(e.text(i, j), e.arith.mul(g, pivotText(j))));
+        }
+    }
+    bool empty() const { return byRow.empty(); }
+    // Row i's values changed.
+    void settle(LpExactTableau &e, uint64_t i) {
+        if (empty()) return;
+        for (auto &[j, text] : byRow[i]) e.keepText(i, j, std::move(text));
+        byRow[i].clear();
+    }
+
+  private:
+    std::vector<std::vector<std::pair<uint64_t, std::string>>> byRow;  // none without ownTexts
 };
 
 void printTableauBlock(const LpProblem &p, std::ostream &out) {
@@ -251,7 +315,8 @@ uint64_t lp_build_constraints(LpProblem &p, std::ostream &out) {
         }
     }
     printTableauBlock(p, out);
-    p.exact->textsFollowValues = textsFollowValues(p);
+    p.exact->textsFollowValues = true;
+    keepTypedTexts(p);
     return notLinear;
 }
 
@@ -309,6 +374,7 @@ void lp_pivot_step(LpProblem &p, uint64_t r, uint64_t c, std::ostream &out) {
     printTableauBlock(p, out);
     out << "r_" << r << "/" << t << " ==>\n";
     p.tableau.set(r, 0, p.columnNames[c]);
+    OwnTextStep own(e, r, col, t, fromValues);
     if (fromValues && e.onIntegers) {
         e.onIntegers = e.integers.pivot(r, col);
         if (!e.onIntegers && e.lengthsOnly) {  // the fractions go on from every value
@@ -318,17 +384,21 @@ void lp_pivot_step(LpProblem &p, uint64_t r, uint64_t c, std::ostream &out) {
     }
     if (fromValues && e.onIntegers) {
         LengthSink lengths(e);
-        keepLengthsPastCut(e);
+        if (own.empty()) keepLengthsPastCut(e);
         if (e.lengthsOnly) e.integers.writePivotRow(lengths);
         else e.integers.writePivotRow(e.cells);
+        own.settle(e, r);
         writeLine(p, r);
         printTableauBlock(p, out);
         out << "Perform elementary row transformations: r_i-A(i," << col << ")* r_" << r << "\n";
-        keepLengthsPastCut(e);
+        if (own.empty()) keepLengthsPastCut(e);
         for (uint64_t i = 0; i < p.tableau.rows; i++) {
             engineStopPoint(); // a row of a program of 200 constraints is 400 cells
             if (i == r) continue;
-            if (e.lengthsOnly ? e.integers.writeRow(i, lengths) : e.integers.writeRow(i, e.cells)) writeLine(p, i);
+            if (e.lengthsOnly ? e.integers.writeRow(i, lengths) : e.integers.writeRow(i, e.cells)) {
+                own.settle(e, i);
+                writeLine(p, i);
+            }
         }
         printTableauBlock(p, out);
         return;
@@ -340,7 +410,10 @@ void lp_pivot_step(LpProblem &p, uint64_t r, uint64_t c, std::ostream &out) {
         cell.assign(cell.rational() / pivot);
         if (!fromValues) p.tableau.set(r, j, arith.div(p.tableau.get(r, j), t));
     }
-    if (fromValues) writeLine(p, r);
+    if (fromValues) {
+        own.settle(e, r);
+        writeLine(p, r);
+    }
     printTableauBlock(p, out);
     out << "Perform elementary row transformations: r_i-A(i," << col << ")* r_" << r << "\n";
     // Where the pivot row holds 0 a cell keeps its value; its text then too, where the texts
@@ -363,7 +436,10 @@ void lp_pivot_step(LpProblem &p, uint64_t r, uint64_t c, std::ostream &out) {
             if (!fromValues)
                 p.tableau.set(i, j, arith.sub(p.tableau.get(i, j), arith.mul(shown, p.tableau.get(r, j))));
         }
-        if (fromValues) writeLine(p, i);
+        if (fromValues) {
+            own.settle(e, i);
+            writeLine(p, i);
+        }
     }
     printTableauBlock(p, out);
 }
@@ -375,7 +451,9 @@ std::string lp_variable_value(const LpProblem &p, const std::string &name) {
 
 std::string lp_objective_value(const LpProblem &p) {
     if (p.isMax) return cellText(p, 0, lastColumn(p));
-    if (p.exact->textsFollowValues) return p.exact->shown(-p.exact->at(0, lastColumn(p)).rational());
+    if (p.exact->textsFollowValues && !p.exact->ownText(0, lastColumn(p)))
+        return p.exact->shown(-p.exact->at(0, lastColumn(p)).rational());
+    if (p.exact->textsFollowValues) return p.exact->arith.negated(*p.exact->ownText(0, lastColumn(p)));
     return p.exact->arith.negated(p.tableau.get(0, lastColumn(p)));
 }
 

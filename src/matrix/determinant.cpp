@@ -36,6 +36,7 @@
 #include "exact_words.h"
 #include "word_decimals.h"
 #include "nat/nat.h"
+#include "nat/word_digits.h"
 #include "nat/words.h"
 #include "polynomial/infix_door.h"
 #include "stop_request.h"
@@ -498,10 +499,10 @@ bool decimalRowsInWords(const std::vector<std::string> &cells, size_t n, std::ve
             int64_t &b = B[i * n + j];
             const uint64_t magnitude = b < 0 ? uint64_t(0) - uint64_t(b) : uint64_t(b);
             // (at most 18 digits once scaled: below 10^(18 - shift) before)
-            if (magnitude >= matrix_exact::kPowersOfTen[18 - shift]) return false;
-            b *= int64_t(matrix_exact::kPowersOfTen[shift]);
+            if (magnitude >= nat::kPowersOfTen[18 - shift]) return false;
+            b *= int64_t(nat::kPowersOfTen[shift]);
         }
-        if (rowScales != nullptr) (*rowScales)[i] = matrix_exact::kPowersOfTen[most];
+        if (rowScales != nullptr) (*rowScales)[i] = nat::kPowersOfTen[most];
         places += most;
     }
     return true;
@@ -692,7 +693,7 @@ WordInverse scaledInverse(const std::vector<int64_t> &B, const std::vector<uint6
             if (known.g == g) return std::string_view(known.digits, known.length);
         Denominator &slot = denominators[nextDenominator++ % denominators.size()];
         slot.g = g;
-        slot.length = matrix_exact::wideDigits(dMagnitude / g, slot.digits);
+        slot.length = nat::wideDigits(dMagnitude / g, slot.digits);
         return std::string_view(slot.digits, slot.length);
     };
     // the text an answer shows for each quotient, from the words at hand (x / d has the value

@@ -20,6 +20,7 @@
 #include "exact_words.h"
 #include "modular/prime_basis.h"
 #include "modular/rows.h"
+#include "nat/word_digits.h"
 #include "nat/work_buffer.h"
 #include "per_thread.h"
 #include "stop_request.h"
@@ -430,7 +431,7 @@ bool readWordCell(std::string_view text, std::string_view bars, bool decimals, R
         return false;
     // (a / 10^s) / (b / 10^t) = a 10^t / (b 10^s), each part below 10^19
     if (da + t > 19 || db + s > 19) return false;
-    out = Rational::ofWords(negative, a * kPowersOfTen[t], b * kPowersOfTen[s]);
+    out = Rational::ofWords(negative, a * nat::kPowersOfTen[t], b * nat::kPowersOfTen[s]);
     return true;
 }
 

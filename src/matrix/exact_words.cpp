@@ -18,6 +18,7 @@
 #include "modular/montgomery.h"
 #include "modular/rows.h"
 #include "nat/quad.h"
+#include "nat/word_digits.h"
 #include "nat/words.h"
 #include "stop_request.h"
 #include "text_helpers.h"
@@ -85,7 +86,7 @@ double boundLog2(const std::vector<double> &rows) {
 
 void appendMagnitude(unsigned __int128 m, std::string &out) {
     char digits[40];
-    out.append(digits, matrix_exact::wideDigits(m, digits));
+    out.append(digits, nat::wideDigits(m, digits));
 }
 
 void appendMagnitude(const uint64_t *words, size_t size, std::string &out) {
@@ -130,11 +131,11 @@ void appendMagnitude(const uint64_t *words, size_t size, std::string &out) {
         while (size > 0 && w[size - 1] == 0) size--;
     }
     char digits[20];
-    const size_t top = matrix_exact::digitCount(chunks[count - 1]);
-    matrix_exact::writeDigits(chunks[count - 1], top, digits);
+    const size_t top = nat::digitCount(chunks[count - 1]);
+    nat::writeDigits(chunks[count - 1], top, digits);
     out.append(digits, top);
     for (size_t k = count - 1; k-- > 0;) {
-        matrix_exact::writeDigits(chunks[k], 19, digits);
+        nat::writeDigits(chunks[k], 19, digits);
         out.append(digits, 19);
     }
 }
@@ -483,8 +484,8 @@ bool fitsWide(const nat::Nat &a, unsigned __int128 &v) {
 // x mod m for m of one word, by two division instructions.
 uint64_t modWord(unsigned __int128 x, uint64_t m) {
     uint64_t r = 0;
-    matrix_exact::divideWide(0, uint64_t(x >> 64), m, r);
-    matrix_exact::divideWide(r, uint64_t(x), m, r);
+    nat::divideWide(0, uint64_t(x >> 64), m, r);
+    nat::divideWide(r, uint64_t(x), m, r);
     return r;
 }
 
@@ -524,7 +525,7 @@ void DivisorGcd::learnFromWide(unsigned __int128 d, const std::vector<unsigned _
         smoothWide_ = smooth;
         smoothShift_ = smooth >> 64 == 0 && smooth >> 32 != 0 ? std::countl_zero(uint64_t(smooth)) : 0;
         smoothReciprocal_ = smooth >> 64 == 0 && smooth >> 32 != 0
-                                ? matrix_exact::reciprocalOf(uint64_t(smooth) << smoothShift_)
+                                ? nat::reciprocalOf(uint64_t(smooth) << smoothShift_)
                                 : 0;
         dWide_ = d;
         wideLearnt_ = true;
@@ -624,7 +625,7 @@ unsigned __int128 DivisorGcd::ofWide(unsigned __int128 x) const {
         // a longer s (the powers of ten of scaled decimals): one remainder, then the gcd of words
         if (smoothReciprocal_ != 0 && wideLearnt_) {
             const uint64_t s = uint64_t(smoothWide_);
-            return std::gcd(matrix_exact::remainderByReciprocal(x, s, smoothShift_, smoothReciprocal_), s);
+            return std::gcd(nat::remainderByReciprocal(x, s, smoothShift_, smoothReciprocal_), s);
         }
         if (wideLearnt_) smooth = smoothWide_;
         else if (!fitsWide(smooth_, smooth)) smooth = 0;

@@ -15,40 +15,6 @@ namespace matrix_exact {
 // The most words a numerator or a denominator of these roads has (512 bits, 154 digits).
 constexpr size_t kDecimalWords = 8;
 
-// 10^k for k below 20, every power of ten a word holds.
-inline constexpr uint64_t kPowersOfTen[20] = {1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u,
-                                              1000000000u, 10000000000u, 100000000000u, 1000000000000u,
-                                              10000000000000u, 100000000000000u, 1000000000000000u,
-                                              10000000000000000u, 100000000000000000u, 1000000000000000000u,
-                                              10000000000000000000u};
-
-// The pairs of digits 00..99, two characters each: a word is written two digits a division.
-inline constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                      "8081828384858687888990919293949596979899";
-
-// (high 2^64 + low) / d for high below d, and the remainder: one division instruction where
-// there is one (a 128-bit quotient would call the library's general division).
-uint64_t divideWide(uint64_t high, uint64_t low, uint64_t d, uint64_t &rest);
-
-// The reciprocal floor((2^128 - 1) / d) - 2^64 of d with its top bit set, with which
-// divideByReciprocal takes (high 2^64 + low) / d for high below d, and the remainder, in two
-// multiplications and at most two corrections (Moller and Granlund's division by an invariant
-// word), where a division instruction costs several times as much.
-uint64_t reciprocalOf(uint64_t d);
-uint64_t divideByReciprocal(uint64_t high, uint64_t low, uint64_t d, uint64_t reciprocal, uint64_t &rest);
-// x mod m for m not zero, shift the count of m's leading zero bits and `reciprocal` that of
-// m 2^shift.
-uint64_t remainderByReciprocal(unsigned __int128 x, uint64_t m, int shift, uint64_t reciprocal);
-
-// The number of decimal digits of v (1 for 0).
-size_t digitCount(uint64_t v);
-// The `count` decimal digits (at most 20) of v below 10^count, leading zeros written, at out.
-void writeDigits(uint64_t v, size_t count, char *out);
-
-// The digits of m at out (room for 39), without leading zeros ("0" for 0); their count.
-size_t wideDigits(unsigned __int128 m, char *out);
-
 // decimalText of (-1)^negative num / den for num and den in binary words, least significant
 // first (sizes without zero words at the top), both not zero and den not 1: the same text, or
 // false where either passes kDecimalWords words, the integer part passes a word or the

@@ -175,16 +175,17 @@ TEST(LinearProgram, DegenerateProgramDoesNotCycle) {
     EXPECT_EQ(lp_variable_value(run.problem, "x_6"), "1");
 }
 
-// The pivots of a parsed program driven step by step, with the printed cells written from
-// the exact values or computed by the text arithmetic of the mode.
-std::string pivotSteps(const std::string &text, bool fromValues, bool &textsFollowValues) {
-    LpProblem problem(1, "z");
+// The pivots of a parsed program driven step by step in fraction mode, with the printed
+// cells written from the exact values or computed by the text arithmetic of the mode;
+// `typedTexts` counts the first tableau's numbers that are not their values' texts.
+std::string pivotSteps(const std::string &text, bool fromValues, uint64_t &typedTexts, bool isMax = true) {
+    LpProblem problem(isMax, "z");
     problem.setArithmeticMode(1);
     std::ostringstream out;
-    EXPECT_TRUE(lp_parse_problem(problem, "z", text, "max z="));
+    EXPECT_TRUE(lp_parse_problem(problem, "z", text, isMax ? "max z=" : "min z="));
     if (lp_analysis(problem, out) != LpOutcome::Ready) return out.str();
     lp_build_constraints(problem, out);
-    textsFollowValues = problem.exact->textsFollowValues;
+    typedTexts = problem.exact->ownTextCount;
     problem.exact->textsFollowValues = fromValues;
     for (int n = 0; n < 60 && !lp_is_optimal(problem); n++) {
         std::string value;
@@ -226,17 +227,86 @@ TEST(LinearProgram, FractionTableauxFromValuesAreTheTextArithmetics) {
             text += "<=" + std::to_string(rng() % 3 == 0 ? 0 : rng() % 40);
         }
         text += ";";
-        bool follow = false, unused = false;
-        const std::string fromValues = pivotSteps(text, true, follow), fromTexts = pivotSteps(text, false, unused);
+        uint64_t typed = 0, unused = 0;
+        const std::string fromValues = pivotSteps(text, true, typed), fromTexts = pivotSteps(text, false, unused);
         EXPECT_EQ(fromValues, fromTexts) << text;
-        written += follow;
+        EXPECT_EQ(typed, 0u) << text;
+        written += fromValues.find("Matrix") != std::string::npos;
     }
     EXPECT_GT(written, 40);
-    // A coefficient typed as a decimal stays as typed in fraction mode: the texts are then
-    // computed as text.
-    bool follow = true;
-    pivotSteps("x_1+x_2,0.5x_1+x_2<=3,x_1+2x_2<=3;", true, follow);
-    EXPECT_FALSE(follow);
+}
+
+// A number typed in fraction mode whose text is not its value's (a decimal, an integer with a
+// leading zero) stays as typed, and the fraction arithmetic writes what it gives with it
+// (2.5 / 2 is 2.5|2): those cells' texts are computed as text, the rest written from the
+// values, and the whole answer is that of the text arithmetic on every cell. The shapes: such
+// a number kept where the pivot row holds 0 or the pivot is 1, divided by another pivot, the
+// pivot itself (its row's every text then its own), on either side, summed for a repeated
+// name, a quotient of decimals, decimals with many places, and a minimum whose value is such
+// a text; a decimal negated (of the objective, a bound, a term after '-') is its fraction.
+TEST(LinearProgram, TypedTextsInFractionsAreTheTextArithmetics) {
+    const struct {
+        const char *program;
+        bool isMax;
+        const char *shows;  // a text of the answer
+        bool typed = true;  // the first tableau holds a text that is not its value's
+    } cases[] = {
+        {"x_1+x_2,0.5x_1+x_2<=3,x_1+2.5x_2<=3;", true, "x_1\t0\t1\t2.5\t0\t1\t3\t"},
+        {"x_1+x_2,2x_1+2.5x_2<=4,x_1+3x_2<=6;", true, "z\t1\t0\t0.5|2\t1|2\t0\t2\t"},
+        {"2x_1+x_2,0.5x_1+x_2<=1,x_1+x_2<=4;", true, "pivot_element = A(1,2) = 0.5\n"},
+        {"2x_1+x_2,0.5x_1+x_2<=1,x_1+x_2<=4;", false, "z = "},
+        {"3x_1+2x_2,1.5x_1+x_2<=1.5,x_1+3x_2<=6;", false, "z = "},
+        {"x_1+x_2,02x_1+x_2<=4,x_1+03x_2<=6;", true, "r_1/02 ==>\n"},
+        {"x_1+2x_2,2.0x_1+.5x_2<=5.,1.50x_1+x_2<=007;", true, "2.0"},
+        {"x_1+x_2,1.5/2x_1+x_2<=3,x_1+3/1.5x_2<=4;", true, "1.5|2"},
+        {"x_1+x_2,0.5x_1+0.25x_1+x_2<=3,x_1+x_2+0.1x_2<=4;", true, "0.75"},
+        {"x_1+x_2+x_3,6>=1.5x_1+x_2,2.5x_3<=4+0.5x_1,x_1+x_2+x_3<=9;", true, "1.5"},
+        {"1.5x_1+2x_2,x_1+x_2<=4.5,x_1+3x_2<=6;", true, "z = 57|8\n", false},
+        {"x_1+x_2,-0.5x_1+x_2<=1.5,x_1-2.5x_2<=2;", true, "\t-5|2\t", false},
+        {"x_1+x_2,0.1234567890123456789012345x_1+x_2<=3,x_1+0.0000000000000000000001x_2<=2;", true,
+         "0.1234567890123456789012345"},
+        {"x_1+x_2+x_3,1.1x_1+2.2x_2+3.3x_3<=4.4,5.5x_1+6.6x_2+7.7x_3<=8.8,9.9x_1+0.1x_2+1.2x_3<=3.4;", true,
+         "z = "},
+    };
+    for (const auto &c : cases) {
+        uint64_t typed = 0, unused = 0;
+        const std::string fromValues = pivotSteps(c.program, true, typed, c.isMax);
+        EXPECT_EQ(fromValues, pivotSteps(c.program, false, unused, c.isMax)) << c.program;
+        EXPECT_EQ(typed > 0, c.typed) << c.program;
+        EXPECT_NE(fromValues.find(c.shows), std::string::npos) << c.program << "\n" << fromValues;
+    }
+    // and random programs of such numbers among integers and fractions, of either sign
+    std::mt19937_64 rng(31);
+    auto number = [&rng]() -> std::string {
+        const std::string a = std::to_string(rng() % 30), b = std::to_string(rng() % 100);
+        switch (rng() % 6) {
+        case 0: return a + "." + b;
+        case 1: return "0" + std::to_string(1 + rng() % 30);
+        case 2: return std::to_string(1 + rng() % 30) + "/" + std::to_string(1 + rng() % 7);
+        case 3: return a + "." + b + "/" + std::to_string(1 + rng() % 3);
+        default: return std::to_string(1 + rng() % 30);
+        }
+    };
+    auto sum = [&](size_t n) {
+        std::string text;
+        for (size_t j = 0; j < n; j++)
+            if (rng() % 5) text += (rng() % 4 ? "+" : "-") + number() + "x_" + std::to_string(j + 1);
+        return text.empty() ? std::string("x_1") : text;
+    };
+    int typedPrograms = 0;
+    for (int round = 0; round < 60; round++) {
+        const size_t n = 2 + rng() % 4, m = 1 + rng() % 5;
+        std::string text = sum(n);
+        for (size_t i = 0; i < m; i++) {
+            const std::string bound = rng() % 4 ? number() : "0";
+            text += "," + (rng() % 4 ? sum(n) + "<=" + bound : bound + ">=" + sum(n));
+        }
+        text += ";";
+        uint64_t typed = 0, unused = 0;
+        EXPECT_EQ(pivotSteps(text, true, typed), pivotSteps(text, false, unused)) << text;
+        typedPrograms += typed > 0;
+    }
+    EXPECT_GT(typedPrograms, 30);
 }
 
 struct FailedCase {
@@ -345,7 +415,14 @@ TEST(LinearProgram, CutStepsKeepTheSolutionAndTheWholeLength) {
     const std::string unbounded = "x_1+x_2,x_1-x_2<=1;";
     const std::string threeWords = denseProgram(14, 4096), pastTheBound = denseProgram(6, uint64_t(1) << 40);
     const std::string fractions = denseProgram(14, 1, 5), threeWordFractions = denseProgram(12, 4096, 4);
-    for (const std::string &program : {text + ";", unbounded, threeWords, pastTheBound, fractions, threeWordFractions}) {
+    std::string decimals = "3x_1+2x_2+4x_3+x_4";  // in fractions their texts kept as the arithmetic gives them
+    for (int k = 0; k < 12; k++)
+        decimals += "," + std::to_string(k % 5 + 1) + ".5x_1+" + std::to_string(k % 3 + 2) + "x_2+0." +
+                    std::to_string(k % 4 + 1) + "x_3+" + std::to_string(k % 7 + 3) +
+                    "x_4<=" + std::to_string(40 + 3 * k);
+    decimals += ";";
+    for (const std::string &program :
+         {text + ";", unbounded, threeWords, pastTheBound, fractions, threeWordFractions, decimals}) {
         for (int32_t mode : {0, 1}) {
             const LpRun whole = solve("max", program, mode);
             size_t solution = whole.text.rfind("When ");

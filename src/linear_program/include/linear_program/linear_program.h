@@ -104,9 +104,8 @@ class LpProblem {
     std::vector<std::string> slackNames;
     std::vector<LpConstraint> constraints;
     LinearForm objectiveTerms;
-    // The printed tableau. Where the printed numbers are the exact values' texts (in decimals
-    // always, in fractions unless a decimal was typed: LpExactTableau::textsFollowValues), its
-    // numbers stay those of the first tableau and the steps print the values; column 0
+    // The printed tableau. Where the steps write the printed numbers from the exact values
+    // (LpExactTableau::textsFollowValues), its numbers stay those of the first tableau; column 0
     // follows the basis in every mode.
     KV_Matrix tableau;
     // The same cells as exact values in every mode: the steps compute on these, and signs and

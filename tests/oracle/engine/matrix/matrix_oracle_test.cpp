@@ -17,6 +17,7 @@
 #include "matrix/lane_cell_products.h"
 #include "matrix/short_cell_products.h"
 #include "matrix/transform_products.h"
+#include "nat/word_digits.h"
 #include "matrix/word_decimals.h"
 #include "oracle/exact_rounding.h"
 #include "oracle/oracle_support.h"
@@ -1626,13 +1627,14 @@ TEST(MatrixOracle, RemaindersByAReciprocal) {
     for (int bits = 1; bits <= 64; bits++) moduli.push_back((random64() >> (64 - bits)) | (uint64_t(1) << (bits - 1)));
     for (const uint64_t m : moduli) {
         const int shift = std::countl_zero(m);
-        const uint64_t reciprocal = matrix_exact::reciprocalOf(m << shift);
+        const uint64_t reciprocal = nat::reciprocalOf(m << shift);
         std::vector<unsigned __int128> numbers = {0, 1, m - 1, m, ~(unsigned __int128)0,
                                                   (unsigned __int128)m * ~uint64_t(0), (unsigned __int128)m * random64() - 1};
         for (int k = 0; k < 20; k++) numbers.push_back(((unsigned __int128)random64() << 64 | random64()) >> (rng() % 128));
         for (const unsigned __int128 x : numbers) {
             const mpz_class expected = mpzOf128(x) % mpz_class(static_cast<unsigned long>(m));
-            EXPECT_EQ(mpz_class(static_cast<unsigned long>(matrix_exact::remainderByReciprocal(x, m, shift, reciprocal))), expected)
+            EXPECT_EQ(mpz_class(static_cast<unsigned long>(nat::remainderByReciprocal(x, m, shift, reciprocal))),
+                      expected)
                 << mpzOf128(x).get_str() << " mod " << m;
         }
     }
