@@ -168,7 +168,9 @@ class BrowserPage(unittest.TestCase):
                 'The call of "echo" is 67108887 bytes long: the program takes at most 64000000 bytes at once')
             self.assertLess(time.monotonic() - started, 10)
             self.assertTrue(browser.evaluate(CONNECTED))
-            self.assertEqual(self.host.ask(f"script {window} 5 return 'x'.repeat(64 << 20)"),
+            # the page builds and sends 64 MiB first, which a loaded machine takes seconds over: the
+            # wait is long, the refusal ends it at once
+            self.assertEqual(self.host.ask(f"script {window} 25 return 'x'.repeat(64 << 20)", seconds=40),
                              "0 The result is 67108874 bytes long: the program takes at most 64000000 bytes at once")
             self.assertEqual(browser.evaluate("webwin.call('echo', 'after')"), "1:after(5)")
             # a bound handler asks its own page while the page waits for its answer
