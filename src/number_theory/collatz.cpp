@@ -2,7 +2,6 @@
 // are shown and appended to the result files CollatzMap.txt and CollatzMaps.txt. Only a
 // positive integer reaches 1: any other start value is refused before the first step, as
 // the walk and the file would otherwise grow forever.
-#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -108,7 +107,7 @@ int print_3x1_maps(const std::string &a, const std::string &b, std::ostream &scr
     std::string first, last, message;
     WorkingEngine bn;
     // a last value of digits below the first is the range's fault, 0 too (1 and 0)
-    const bool digitsOnly = !b.empty() && std::all_of(b.begin(), b.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool digitsOnly = !b.empty() && isAllDigits(b);
     if (!startValue(a, first, message) ||
         (!(digitsOnly && isLessThan(bn, b, first)) && !startValue(b, last, message))) {
         screen << message << std::endl;
