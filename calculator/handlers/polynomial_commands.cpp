@@ -36,6 +36,11 @@ constexpr int32_t kFractionMode = 1;
 // null when it is none or empty. A text the reader refuses as typed is expanded first:
 // (x+1)*(x-1)+1 and (x+1)^30 are polynomials. `message` tells why an expansion failed.
 TermList readPolynomial(const std::string &text, std::string &message) {
+    // 1e2x is no coefficient e2 of x: the notation is refused, as a line refuses it
+    if (const ScientificNumber found = scientificNumberIn(text); !found.number.empty()) {
+        message = "hint> " + scientificNotationAdvice(found);
+        return nullptr;
+    }
     poly *parsed = polyn_read_expanded(text, message);
     if (!parsed) return nullptr;
     return TermList(polyn_normalize_owned(parsed));
@@ -101,6 +106,16 @@ std::string valueKey(Calculator &calculator, const std::string &text) {
     EvalInfixExprNoOutput(calculator.core, text, value, kFractionMode);
     if (value.ends_with("|1")) value.resize(value.size() - 2);  // 2 is 2|1 there, and 4/2 is 2
     return value;
+}
+
+// Whether the name stands in the text as a whole name, not as a part of a longer one.
+bool holdsName(const std::string &text, const std::string &name) {
+    for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+        const size_t end = at + name.size();
+        if ((at == 0 || !engine::isNameChar(text[at - 1])) && (end == text.size() || !engine::isNameChar(text[end])))
+            return true;
+    }
+    return false;
 }
 
 // The closed rest whose last ")" ends it; false after the diagnostic lines and the shape
@@ -523,7 +538,16 @@ void cmd_LagrangePolyn(Calculator &calculator) {
             out << "hint> " << point << " is not a point x,y.";
             return writeClosing(out);
         }
+        if (const ScientificNumber found = scientificNumberIn(point); !found.number.empty()) {
+            out << "hint> " << scientificNotationAdvice(found);
+            return writeClosing(out);
+        }
         std::string x = point.substr(0, comma);
+        // the x of a point in the variable itself made every basis polynomial 1 or 0
+        if (holdsName(x, std::string(1, session().main_var))) {
+            out << "hint> " << x << " holds the variable " << session().main_var << ": the x of a point is a value.";
+            return writeClosing(out);
+        }
         if (!seen.insert(valueKey(calculator, x)).second) {
             out << "hint> " << x << " is the x of two points: the points need distinct x.";
             return writeClosing(out);

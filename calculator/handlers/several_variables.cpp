@@ -5,6 +5,10 @@
 #include "working_engine.h"
 
 MultiPolyn readSeveralVariables(const std::string &text, std::string &message) {
+    if (const ScientificNumber found = scientificNumberIn(text); !found.number.empty()) {
+        message = "hint> " + scientificNotationAdvice(found);
+        return nullptr;
+    }
     WorkingEngine bn;
     bn.setExpression(text);
     const std::string postfix = multiPolynPostfix(bn);

@@ -3,6 +3,8 @@
 #include "BigNumber.h"
 #include "arith_helpers.h"
 #include "arith/arithmetic.h"
+#include "arith/complex_terms.h"
+#include "arith/complex_values.h"
 #include "engine/engine.h"
 #include "engine/number_text.h"
 #include "engine/syntax_checks.h"
@@ -112,6 +114,67 @@ bool readsWholeBesideBar(const std::string &t, bool denominator) {
     return true;
 }
 
+// A signed integer, or a fraction of digits over digits other than zero.
+bool isRationalText(const std::string &t) {
+    const std::string u = startsWith(t, '-') || startsWith(t, '+') ? t.substr(1) : t;
+    const size_t bar = u.find('|');
+    if (bar == std::string::npos) return !u.empty() && isAllDigits(u);
+    const std::string n = u.substr(0, bar), d = u.substr(bar + 1);
+    return !n.empty() && isAllDigits(n) && !d.empty() && isAllDigits(d) && d.find_first_not_of('0') != std::string::npos;
+}
+
+// A complex number as the steps below take it beside a name: its parts, fractions as the
+// fraction walk writes them (1|3+1|3i, 1|2i), over one denominator, (1+i)|3, i|2, and a sum that
+// opens with '-' in brackets, (-2+i). The steps split a text at its first bar, which is a
+// part's, not the whole number's ((1+i)/3 times x was x over 1|3*i+3), and take a leading '-'
+// for the sign of the whole (x/(i-2) was -x over 2+i). Any other text as it is.
+std::string complexAsOneFactor(BigNumber &bn, const std::string &t) {
+    if ((t.find('|') == std::string::npos && !startsWith(t, '-')) || t.find('i') == std::string::npos ||
+        t.size() > 10000)
+        return t;
+    const ComplexTerms terms(complex_parse(t.c_str()));
+    for (const complex_term *k = terms.get(); k; k = k->next)
+        if (k->i_power > 1 || !isRationalText(k->coefficient)) return t;
+    const ComplexTerms z(complex_collapse(terms.get()));
+    if (!z || !z->next) return t;
+    std::string re = z->coefficient, im = z->next->coefficient, reN, reD, imN, imD;
+    splitAtBar(re, reN, reD);
+    splitAtBar(im, imN, imD);
+    const std::string g = gcd(bn, reD, imD);
+    if (!isAllDigits(g) || g == "0") return t;
+    const std::string d = multiplication(bn, reD, int_division(bn, imD, g));
+    const std::string n = complexTextOf({fr_multiplication(bn, re, d), fr_multiplication(bn, im, d)});
+    const std::string whole = n.find_first_of("+-", 1) == std::string::npos ? n : "(" + n + ")";
+    if (d != "1") return whole + "|" + d;
+    return startsWith(t, '-') ? whole : t;
+}
+
+bool hasLetterOtherThanI(const std::string &t) {
+    for (char c : t)
+        if (c != 'i' && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return true;
+    return false;
+}
+
+// The two operands with a complex number as one factor (complexAsOneFactor) where the other
+// is no number.
+void complexAsFactors(BigNumber &bn, std::string &a, std::string &b) {
+    const bool symbolicA = hasLetterOtherThanI(a), symbolicB = hasLetterOtherThanI(b);
+    if (symbolicB && !symbolicA) a = complexAsOneFactor(bn, a);
+    if (symbolicA && !symbolicB) b = complexAsOneFactor(bn, b);
+}
+
+// The operands as complexAsFactors leaves them: true when it rewrote either.
+bool rewroteComplex(BigNumber &bn, const std::string &a0, const std::string &b0, std::string &a, std::string &b) {
+    auto candidate = [](const std::string &t) {
+        return t.find('i') != std::string::npos && (t.find('|') != std::string::npos || startsWith(t, '-'));
+    };
+    if (!candidate(a0) && !candidate(b0)) return false;
+    a = a0;
+    b = b0;
+    complexAsFactors(bn, a, b);
+    return a != a0 || b != b0;
+}
+
 void unwrapParentheses(std::string &t) {
     // only brackets that close each other: (a+b)*(c+d) keeps its own
     if (enclosedInBrackets(t)) t = t.substr(1, t.size() - 2);
@@ -120,6 +183,7 @@ void unwrapParentheses(std::string &t) {
 }  // namespace
 
 std::string &fr_division(BigNumber &bn, const std::string &a0, const std::string &b0) {
+    if (std::string x, y; rewroteComplex(bn, a0, b0, x, y)) return fr_division(bn, x, y);
     // A power written for its size is one factor, not halves at the bar of its base or exponent.
     if (std::string v; arith::writtenPowerArithmetic(bn, a0, '/', b0, v)) return bn.getResult() = v;
     bool na = isNegative(a0), nb = isNegative(b0);
@@ -153,6 +217,7 @@ std::string &fr_division(BigNumber &bn, const std::string &a0, const std::string
 }
 
 std::string &fr_multiplication(BigNumber &bn, const std::string &a0, const std::string &b0) {
+    if (std::string x, y; rewroteComplex(bn, a0, b0, x, y)) return fr_multiplication(bn, x, y);
     const bool zeroA = isOneOf(a0, {"0|1", "0", "0/1", ""}), zeroB = isOneOf(b0, {"0|1", "0", "0/1", ""});
     // Zero times an infinity or NaN (a word, or a fraction over zero: 0|0, 5|0) has no value: NaN,
     // not the zero.
@@ -212,6 +277,7 @@ std::string fractionNumerator(BigNumber &bn, const std::string &T, const std::st
 }
 
 std::string &fr_subtraction(BigNumber &bn, const std::string &a0, const std::string &b0) {
+    if (std::string x, y; rewroteComplex(bn, a0, b0, x, y)) return fr_subtraction(bn, x, y);
     if (isOneOf(b0, {"0", "0|1", ""})) return bn.getResult() = a0;
     if (isOneOf(a0, {"0", "0|1", ""})) return fr_multiplication(bn, "-1", b0);
     if (std::string v; arith::writtenPowerArithmetic(bn, a0, '-', b0, v)) return bn.getResult() = v;
@@ -233,6 +299,7 @@ std::string &fr_subtraction(BigNumber &bn, const std::string &a0, const std::str
 }
 
 std::string &fr_addition(BigNumber &bn, const std::string &a, const std::string &b) {
+    if (std::string x, y; rewroteComplex(bn, a, b, x, y)) return fr_addition(bn, x, y);
     if (a == "0") return bn.getResult() = b;
     if (b == "0") return bn.getResult() = a;
     if (std::string v; arith::writtenPowerArithmetic(bn, a, '+', b, v)) return bn.getResult() = v;

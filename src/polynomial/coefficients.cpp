@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "expr/evaluation.h"
+#include "mode_word.h"
 #include "engine/syntax_checks.h"
 #include "polynomial/infix_door.h"
 #include "working_engine.h"
@@ -49,6 +51,53 @@ bool namesCancel(const std::string &c) {
 }
 
 }  // namespace
+
+bool complexStep(char op, const std::string &a, const std::string &b, std::string &out) {
+    if ((a.find('i') == std::string::npos || !isComplexNumberText(a)) &&
+        (b.find('i') == std::string::npos || !isComplexNumberText(b)))
+        return false;
+    // the exact step of the fraction walk, which computes a complex number by its parts
+    BigNumber &bn = polyn_engine();
+    const int32_t mode = bn.getMode();
+    bn.setMode(kFractionBit);
+    const bool computed = exactTextStep(bn, op, a, b);
+    bn.setMode(mode);
+    if (computed) out = bn.getResult();
+    return computed;
+}
+
+bool bracketedBeforeVariable(const std::string &c) {
+    return c.size() > 1 && c.find('i') != std::string::npos && c.find_first_of("+-", 1) != std::string::npos &&
+           !enclosedInBrackets(c) && isComplexNumberText(c);
+}
+
+size_t complexGroupLength(std::string_view text) {
+    if (text.empty() || text[0] != '(') return 0;
+    // a complex number holds no bracket of its own: the look stops at the first
+    constexpr size_t kLongestNumber = 200;
+    const size_t close = text.find_first_of("()", 1);
+    if (close == std::string_view::npos || text[close] != ')' || close > kLongestNumber) return 0;
+    const std::string group(text.substr(0, close + 1));
+    return group.find('i') != std::string::npos && isComplexNumberText(group) ? close + 1 : 0;
+}
+
+std::string withoutBrackets(const std::string &text) {
+    if (text.find('i') == std::string::npos) return removeParentheses(text);
+    std::string r;
+    r.reserve(text.size());
+    for (size_t k = 0; k < text.size(); k++) {
+        const char c = text[k];
+        if (c == '(') {
+            if (const size_t length = complexGroupLength(std::string_view(text).substr(k)); length > 0) {
+                r.append(text, k, length);
+                k += length - 1;
+            }
+        } else if (c != ')') {
+            r += c;
+        }
+    }
+    return r;
+}
 
 // The parts of a text shaped like a plain number: an optional '-', digits without a
 // leading zero ("0" alone allowed without a sign), and an optional bar with a denominator of
@@ -108,6 +157,8 @@ bool isSymbolic(std::string_view c) {
 }
 
 std::string negated(const std::string &c) {
+    // a complex number turns both its parts: 1+i is -1-i, never the text -1+i
+    if (std::string z; c.find('i') != std::string::npos && complexStep('-', "0", c, z)) return z;
     if (!c.empty() && c[0] == '-') return c.substr(1);
     if (!c.empty() && c[0] == '+') return "-" + c.substr(1);
     return "-" + c;

@@ -45,15 +45,29 @@ struct MergeResult {
 };
 
 std::string addedCoefficients(const std::string &a, const std::string &b) {
+    if (std::string z; polyn::complexStep('+', a, b, z)) return z;
     std::string sum = addition(polyn_engine(), a, b);
     return polyn::evaluatedCoefficient(sum);
 }
 
 std::string subtractedCoefficients(const std::string &a, const std::string &b) {
+    if (std::string z; polyn::complexStep('-', a, b, z)) return z;
     return fr_subtraction(polyn_engine(), a, b);
 }
 
 std::string sameCoefficient(const std::string &c) { return c; }
+
+// a * b and a / b of two coefficients: a complex one by its parts, any other pair by the
+// fraction arithmetic.
+std::string multipliedCoefficients(const std::string &a, const std::string &b) {
+    if (std::string z; polyn::complexStep('*', a, b, z)) return z;
+    return fr_multiplication(polyn_engine(), a, b);
+}
+
+std::string dividedCoefficients(const std::string &a, const std::string &b) {
+    if (std::string z; polyn::complexStep('/', a, b, z)) return z;
+    return fr_division(polyn_engine(), a, b);
+}
 
 // What sets addition and subtraction apart in the merge they share.
 struct MergeRule {
@@ -160,7 +174,7 @@ poly *poly_multiplication_DES(const poly *a, const poly *b) {
             engineStopPoint();
             int64_t exponent = 0;
             if (!polyn::addExponents(s->exponent, t->exponent, exponent)) return polyn_message_list(kPolynExponentRange);
-            r.put(exponent, fr_multiplication(polyn_engine(), s->coefficient, t->coefficient));
+            r.put(exponent, multipliedCoefficients(s->coefficient, t->coefficient));
             const std::string &c = r.current->coefficient;
             if (polyn::isSymbolic(c) && (c.size() > polyn::kMaxSymbolicCoefficient ||
                                          (symbolicChars += c.size()) > polyn::kMaxSymbolicChars))
@@ -287,7 +301,7 @@ poly *polyn_derivative(const poly *list) {
     TermList l(polyn_sort_desc(list));
     for (poly *t = l.get(); t; t = t->prev) {
         if (t->exponent == INT64_MIN) return polyn_message_list(kPolynExponentRange);
-        t->coefficient = fr_multiplication(polyn_engine(), t->coefficient, int64_to_text(t->exponent));
+        t->coefficient = multipliedCoefficients(t->coefficient, int64_to_text(t->exponent));
         t->exponent--;
     }
     return l ? polyn_drop_zero_terms(l.release()) : nullptr;
@@ -298,7 +312,7 @@ poly *polyn_integrate(const poly *list) {
     for (poly *t = l.get(); t; t = t->prev) {
         if (t->exponent == INT64_MAX) return polyn_message_list(kPolynExponentRange);
         t->exponent++;
-        t->coefficient = fr_division(polyn_engine(), t->coefficient, int64_to_text(t->exponent));
+        t->coefficient = dividedCoefficients(t->coefficient, int64_to_text(t->exponent));
     }
     return l ? polyn_drop_zero_terms(l.release()) : nullptr;
 }
@@ -308,7 +322,7 @@ poly *polyn_make_monic(const poly *list) {
     if (!l) return nullptr;
     TermsFreedOnUnwind unfinished(l);
     const std::string lead = l->coefficient;
-    for (poly *t = l; t; t = t->prev) t->coefficient = fr_division(polyn_engine(), t->coefficient, lead);
+    for (poly *t = l; t; t = t->prev) t->coefficient = dividedCoefficients(t->coefficient, lead);
     return l;
 }
 

@@ -74,6 +74,8 @@ poly *term_divide(const poly *dividend, const poly *divisor) {
     int64_t exponent = 0;
     if (__builtin_sub_overflow(dividend->exponent, divisor->exponent, &exponent))
         return polyn_message_list(kPolynExponentRange);
+    if (std::string z; polyn::complexStep('/', dividend->coefficient, divisor->coefficient, z))
+        return new_term(z, exponent);
     std::string n = asFraction(dividend->coefficient), d = asFraction(divisor->coefficient);
     return new_term(fr_division(polyn_engine(), n, d), exponent);
 }

@@ -204,7 +204,7 @@ class Entry {
         TermList typed(polyn_parse(text, ok));
         if (!ok) return std::nullopt;
         if (findAnyOf(text, "()") != std::string_view::npos)
-            typed.reset(polyn_parse(removeParentheses(text), ok));
+            typed.reset(polyn_parse(polyn::withoutBrackets(text), ok));
         if (!ok || !typed) return std::nullopt;
         TermList sorted(polyn::sortedWithMergesEvaluated(typed.get()));
         QPoly value;

@@ -2,6 +2,7 @@
 // forms, the writers and the small text services. The readers work on the zero-terminated
 // form of the text and never look past its end.
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "BigNumber.h"
@@ -53,6 +54,12 @@ std::string readCoefficientText(const char *&p, char var, bool &atVariable) {
         if (depth == 0 && (c == '+' || c == '-' || c == '^' || c == ')')) break;
         if (c == '(') {
             if (!taken.empty() && isLetterOrDigit(taken.back())) break;
+            // a complex coefficient as the writers bracket it, (1+i)x: one factor
+            if (const size_t length = taken.empty() ? polyn::complexGroupLength(std::string_view(p, strnlen(p, 256))) : 0; length > 0) {
+                taken.assign(p, length);
+                p += length - 1;
+                continue;
+            }
             if (!taken.empty()) depth++;
         } else if (c == ')') {
             depth--;
@@ -230,7 +237,9 @@ bool readInternalBody(const char *&p, char var, int64_t &exponent, std::string &
 }
 
 void writeSeparator(std::string &out, const poly *t, bool first) {
-    if (!first && (t->coefficient.empty() || (t->coefficient[0] != '-' && t->coefficient[0] != '+'))) out += '+';
+    const std::string &c = t->coefficient;
+    if (!first && (c.empty() || (c[0] != '-' && c[0] != '+') || (t->exponent != 0 && polyn::bracketedBeforeVariable(c))))
+        out += '+';
 }
 
 // The display form of one term.
@@ -241,7 +250,7 @@ void writeDisplayTerm(std::string &out, const poly *t, const std::string &v) {
         return;
     }
     if (c == "-1") out += '-';
-    else if (c != "1") out += c;
+    else if (c != "1") out += polyn::bracketedBeforeVariable(c) ? "(" + c + ")" : c;
     out += v;
     if (t->exponent != 1) out += "^" + std::to_string(t->exponent);
 }
@@ -382,7 +391,7 @@ std::string polyn_to_string(const poly *list) {
         } else if (c == "0" && !t->prev) {
             out += '0';
         } else {
-            if (c != "1") out += c;
+            if (c != "1") out += polyn::bracketedBeforeVariable(c) ? "(" + c + ")" : c;
             out.append(v).append(1, '^').append(int64_to_text(t->exponent));
         }
     }
@@ -400,7 +409,7 @@ std::string polyn_forward_to_string(const poly *list) {
             out += c;
             continue;
         }
-        if (c != "1") out += c;
+        if (c != "1") out += polyn::bracketedBeforeVariable(c) ? "(" + c + ")" : c;
         out += v;
         if (t->exponent != 1) out += "^" + int64_to_text(t->exponent);
     }

@@ -25,14 +25,14 @@ RationalOperand readOperand(const std::string &text) {
     RationalOperand o;
     size_t slash = text.find('/');
     bool ok = false;
-    TermList n(polyn_parse(removeParentheses(text.substr(0, slash)), ok));
+    TermList n(polyn_parse(polyn::withoutBrackets(text.substr(0, slash)), ok));
     if (!ok) {
         o.refused = true;
         return o;
     }
     o.numerator.reset(polyn::sortedWithMergesEvaluated(n.get()));
     if (slash == std::string::npos) return o;
-    TermList d(polyn_parse(removeParentheses(text.substr(slash + 1)), ok));
+    TermList d(polyn_parse(polyn::withoutBrackets(text.substr(slash + 1)), ok));
     if (ok && d) o.denominator.reset(polyn::sortedWithMergesEvaluated(d.get()));
     return o;
 }
@@ -139,7 +139,7 @@ std::string quotientOperandMessage(const std::string &op) {
 // A side of a power as it stands beside "^" (its own brackets gone unless it holds a quotient:
 // x^(1/2) was written x^1/2).
 std::string powerSide(const std::string &text) {
-    return powerOperand(text.find('/') == std::string::npos ? removeParentheses(text) : text);
+    return powerOperand(text.find('/') == std::string::npos ? polyn::withoutBrackets(text) : text);
 }
 
 std::string raised(const RationalOperand &A, const std::string &a, const std::string &b) {

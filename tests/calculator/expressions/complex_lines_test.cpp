@@ -80,6 +80,24 @@ TEST(ComplexLines, FractionModeIsExact) {
                                               });
 }
 
+// A complex number beside a name is one factor: the bar of a fraction part was taken for the
+// whole number's ((1+i)/3*x was x over 1|3*i+3, (1+i)/2+x a text of the value (2i+3x)/3), and
+// the '-' that opens -2+i for the sign of the whole (x/(i-2) was -x over 2+i).
+TEST(ComplexLines, ComplexNumbersBesideNames) {
+    expectTranscriptAfter({":mode fraction"}, {
+                                                  {"(1+i)/3*x", texts::engineAnswer("(x*(1+i))|3")},
+                                                  {"(1+i)/2+x", texts::engineAnswer("(1+i+2*x)|2")},
+                                                  {"x-(1+i)/2", texts::engineAnswer("(2*x-(1+i))|2")},
+                                                  {"x/((1+i)/2)", texts::engineAnswer("2*x|(1+i)")},
+                                                  {"(1/2)*i*x", texts::engineAnswer("(i*x)|2")},
+                                                  {"(1+i)/3*a+1", texts::engineAnswer("(a*(1+i)+3)|3")},
+                                                  {"x/(i-2)", texts::engineAnswer("x|(-2+i)")},
+                                                  {"(x-2)/(i-2)", texts::engineAnswer("(x-2)|(-2+i)")},
+                                              });
+    // it was 3*a*i|4
+    expectTranscriptAfter({}, {{"(1+i)/3*a", texts::engineAnswer("(a*i+a)|3")}});
+}
+
 // The square root of a complex number is its principal root, the value of its power 1/2.
 TEST(ComplexLines, SquareRootOfAComplexNumber) {
     const std::string closing = "\n\n" + texts::rule + "\n\n" + texts::prompt;

@@ -24,6 +24,19 @@ TEST(PolynomialLines, Transcripts) {
         {0, "(x-1)*(x+1)", texts::engineAnswer("x^2-1")},
         // a bracket before the variable multiplies it (it was "error")
         {2, "(x+1)x", texts::engineAnswer("x^2+x^1")},
+        // A complex coefficient with two parts is written in brackets and read back as one
+        // factor: the sum 1+ix^1 was read again as 1 plus ix, so (1+i)*x+1 was ix+2 and
+        // (3-2i)*x-3+4i was -2ix+4i; a difference turned one part only ((x+1+i)-x*(1+i) too).
+        {2, "(1+i)*x+1", texts::engineAnswer("(1+i)x+1")},
+        {2, "(3-2i)*x-3+4i", texts::engineAnswer("(3-2i)x-3+4i")},
+        {2, "(3-2i)*x^2+(1+i)*x", texts::engineAnswer("(3-2i)x^2+(1+i)x")},
+        {2, "(1+i)*x-x", texts::engineAnswer("ix^1")},
+        {2, "-(1+i)*x", texts::engineAnswer("(-1-i)x^1")},
+        {2, "(x+1+i)^2", texts::engineAnswer("x^2+(2+2i)x^1+2i")},
+        {2, "(1+i)x^2+(1-i)x^2", texts::engineAnswer("2x^2")},
+        {3, "x/(1+i)", texts::engineAnswer("(1|2-1|2i)x^1")},
+        {2, "(x^2+1)/(x-i)", texts::engineAnswer("x^1+i")},
+        {2, "(x+i)^3", texts::engineAnswer("x^3+3ix^2-3x^1-i")},
     };
     Calculator calculator;
     for (const Row &row : rows) {

@@ -117,6 +117,35 @@ TEST(PolynomialCommandTranscripts, Division) {
             {"div(x^2+1,x-x)", hint("x-x is the zero polynomial, which divides nothing.")},
             // x^2/3 is one term (its remainder was the text "|(3)")
             {"div(x^2/3,x)", "\n1|3x^1" + kClosingBlock},
+            // 1e2 is no name e2 (the quotient was 1|e2x^2)
+            {"div(x^2,1e2)", "1e2 is NOT a polynomial of x\n" + kClosingBlock},
+            {"simplify(1e2*x+1)", "hint> 1e2 is written in scientific notation, which a line does not read: "
+                                  "write 1*10^2." + kClosing},
+        });
+}
+
+// Complex coefficients are computed as the numbers they are, by their parts: the fraction
+// arithmetic wrote the half of 1+i as "1|2i" (integrate), the quotient by 2i as "2i|2ix" and a
+// difference turned one part only (div's remainder was -2+2i, Gcd a constant -4).
+TEST(PolynomialCommandTranscripts, ComplexCoefficients) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    expectTranscript(
+        calculator,
+        {
+            {"simplify((x+i)*(x+1))", out("x^2+(1+i)x^1+i")},
+            {"integrate((x+i)*(x+1))", out("1|3x^3+(1|2+1|2i)x^2+ix^1")},
+            {"diff((1+i)x^2)", out("(2+2i)x^1")},
+            {"monic_polyn((1+i)x+1)", "out> x+1|2-1|2i" + kClosingBlock},
+            {"monic_polyn(2ix+1)", "out> x-1|2i" + kClosingBlock},
+            {"div(x^3,x+1+i)", "\n quotient> q(x) = x^2+(-1-i)x+2i\nremainder> r(x) = 2-2i\n\n"
+                               "(x^2+(-1-i)x^1+2i)+(2-2i)/(x^1+1+i)" +
+                                   kClosingBlock},
+            {"div(x^2+1,x-i)", "\nx^1+i" + kClosingBlock},
+            // (-2+i)x+1+2i is (-2+i)(x-i)
+            {"Gcd(x^2+1,(x-i)*(x+2))", "(-2+i)x+1+2i" + kClosingBlock},
+            {"polyn_items((x+1+i)^2)", "split> x^2+(2+2i)x^1+2i\ninto items> \n\nx^2\n(2+2i)x^1\n2i\n" +
+                                           texts::rule + "\nTotal: 3 items.\n\n>> "},
         });
 }
 
@@ -268,7 +297,23 @@ TEST(PolynomialCommandTranscripts, LagrangeInterpolation) {
                          {"LagrangePolyn(,1;2,3)", hint(",1 is not a point x,y.")},
                          {"LagrangePolyn(1,2,3)", hint("1,2,3 is not a point x,y.")},
                          {"LagrangePolyn()", "syntax> Lagrange_Polyn(x1,y1;x2,y2;...;xn,yn)\n" + kClosingBlock},
+                         // an x in the variable made every basis 1 or 0 (the answer was 1), and 1e2
+                         // was the name e2
+                         {"LagrangePolyn(x,1;2,3)", hint("x holds the variable x: the x of a point is a value.")},
+                         {"LagrangePolyn(1,2;x^2,3)", hint("x^2 holds the variable x: the x of a point is a value.")},
+                         {"LagrangePolyn(1e2,1;2,3)",
+                          hint("1e2 is written in scientific notation, which a line does not read: write 1*10^2.")},
                      });
+    // a complex point: the basis of (i,1) was -((x-2))|(2+i), the quotient by i-2 with the sign
+    // of its real part taken for the whole's
+    expectTranscript(calculator,
+                     {{"LagrangePolyn(i,1;2,3)",
+                       "The points are:\n(i,1) (2,3) \n---------------\n"
+                       "ell_0 = (x-(2))/(i-(2))\n      = (x-2)|(-2+i)\n      = (-2|5-1|5i)x^1+4|5+2|5i\n\n"
+                       "ell_1 = (x-(i))/(2-(i))\n      = (x-i)|(2-i)\n      = (2|5+1|5i)x^1+1|5-2|5i\n\n"
+                       "Lagrange polyn is: \n\t(1)*((-2|5-1|5i)x^1+4|5+2|5i)+(3)*((2|5+1|5i)x^1+1|5-2|5i)\n"
+                       "      = (4|5+2|5i)x+7|5-4|5i\n\n" +
+                           kClosingBlock}});
 }
 
 // ---- random polynomials against exact rational arithmetic ----

@@ -64,6 +64,21 @@ std::string evaluatedCoefficient(const std::string &c);
 // no product takes such a sum apart as if it were one fraction.
 poly *sortedWithMergesEvaluated(const poly *list);
 
+// a op b, op one of + - * /, where a or b is a complex number (1+i, -1|2+3|4i, 2i) and the
+// other one too or an exact number: true, with the value computed by its parts (the fraction
+// arithmetic writes the sum of one as a text of terms, "(1+i+2)", and its quotient as
+// "(1+i)|2"). False, `out` untouched, for every other pair.
+bool complexStep(char op, const std::string &a, const std::string &b, std::string &out);
+// Whether the coefficient is written in brackets before the variable: a complex number with
+// two parts, so that the text reads back as one factor ((1+i)x, not 1 plus ix).
+bool bracketedBeforeVariable(const std::string &c);
+// The length of the bracketed complex number that opens the text ("(1+i)x": 5), 0 when it
+// opens with none: such brackets hold one coefficient.
+size_t complexGroupLength(std::string_view text);
+// The text without its brackets, as the rational operations read their operands, but for the
+// brackets of a complex coefficient, which hold its sum together.
+std::string withoutBrackets(const std::string &text);
+
 // a + b for exponents; false when the sum leaves the 64-bit range.
 inline bool addExponents(int64_t a, int64_t b, int64_t &sum) { return !__builtin_add_overflow(a, b, &sum); }
 
