@@ -3,8 +3,8 @@
 // at both infinities), sums and printed series over ranges with negative indices, the
 // roots that solve prints for cubics with fraction and decimal coefficients, substituted
 // back into their equation at 80 digits, the polynomial commands on products and
-// powers, constants of powers of fractions and decimals inside polynomials and limits, and
-// powers of texts with letters in fraction mode.
+// powers, constants of powers of fractions and decimals inside polynomials and limits,
+// polynomials with complex coefficients, and powers of texts with letters in fraction mode.
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
@@ -544,6 +544,104 @@ TEST(SymbolicOracle, SeveralVariablesAgreeWithGp) {
 // mode, whose Euclidean remainders fill in where the operands' gcd and cofactors stay short.
 // A reduced quotient is checked for its value: its numerator and denominator carry the number
 // of the last Euclidean remainder, which gp's lowest terms do not.
+namespace {
+
+// A Gaussian rational as typed, (3-2i), 2i, (1/2)*i, 5, and as gp writes it.
+Term gaussian(Draw &d) {
+    const int64_t re = d.between(-4, 4), im = d.nonZero(4), den = d.between(1, 3);
+    switch (d.below(4)) {
+    case 0:
+        return {std::to_string(d.nonZero(9)), "0"};  // gp text set below
+    case 1:
+        return {std::to_string(im) + "i", std::to_string(im) + "*I"};
+    case 2:
+        return {"(" + std::to_string(im) + "/" + std::to_string(den) + ")*i",
+                "(" + std::to_string(im) + "/" + std::to_string(den) + ")*I"};
+    default:
+        return {"(" + std::to_string(re) + (im < 0 ? "" : "+") + std::to_string(im) + "i)",
+                "(" + std::to_string(re) + (im < 0 ? "" : "+") + std::to_string(im) + "*I)"};
+    }
+}
+
+// A polynomial factor of up to three terms with such coefficients.
+Term gaussianFactor(Draw &d) {
+    Term f{"", ""};
+    for (int64_t k = d.between(1, 3); k > 0; k--) {
+        Term c = gaussian(d);
+        if (c.gp == "0") c.gp = c.typed;
+        const int64_t e = d.below(4);
+        const std::string power = e == 0 ? "" : e == 1 ? "*x" : "*x^" + std::to_string(e);
+        // a term that opens with its sign follows without "+" (a line refuses "+-")
+        const std::string join = f.typed.empty() || c.typed[0] == '-' ? "" : "+";
+        f.typed += join + c.typed + power;
+        f.gp += join + c.gp + power;
+    }
+    return {"(" + f.typed + ")", "(" + f.gp + ")"};
+}
+
+// The engine's polynomial text in gp's syntax: 1|2 is 1/2, i is I, and products are written
+// ((1+i)x^1 is (1+I)*x^1, 3|2ix is 3/2*I*x).
+std::string gpSyntax(const std::string &text) {
+    std::string out;
+    for (char c : text) {
+        const char before = out.empty() ? '\0' : out.back();
+        const bool factorBefore = std::isdigit(static_cast<unsigned char>(before)) || before == ')' || before == 'I';
+        if (c == '|') out += '/';
+        else if (c == 'i') out += factorBefore ? "*I" : "I";
+        else if ((c == 'x' || c == '(') && factorBefore) out += std::string("*") + c;
+        else out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+// Polynomials with complex coefficients, typed in polynomial mode and to the commands: each
+// answer, read as gp reads it, is the polynomial gp computes (their texts had been read back
+// as other polynomials: (1+i)*x+1 was ix+2).
+TEST(SymbolicOracle, ComplexCoefficientsAgreeWithGp) {
+    Draw d(91);
+    CommandLines lines;
+    oracle::GpCases cases;
+    struct Line {
+        std::string typed, gp, head = "out> ";
+    };
+    std::vector<Line> polynLines, commandLines;
+    for (int i = 0; i < 40; i++) {
+        const Term a = gaussianFactor(d), b = gaussianFactor(d), c = gaussianFactor(d);
+        const char *const ops[] = {"*", "+", "-"};
+        const std::string op = ops[d.below(3)];
+        const std::string typed = a.typed + "*" + b.typed + op + c.typed, gp = a.gp + "*" + b.gp + op + c.gp;
+        polynLines.push_back({typed, gp});
+        switch (d.below(4)) {
+        case 0:
+            commandLines.push_back({"simplify(" + typed + ")", gp});
+            break;
+        case 1:
+            commandLines.push_back({"integrate(" + typed + ")", "intformal(" + gp + ")"});
+            break;
+        case 2: {
+            // a divisor that is never the zero polynomial; the exact quotient follows a line end
+            Term r = gaussian(d);
+            if (r.gp == "0") r.gp = r.typed;
+            const std::string divisor = "(x" + std::string(r.typed[0] == '-' ? "" : "+") + r.typed + ")";
+            commandLines.push_back({"div(" + a.typed + "*" + divisor + "," + divisor + ")", a.gp, "\n"});
+            break;
+        }
+        default:
+            commandLines.push_back({"monic_polyn(" + typed + ")", "(" + gp + ")/pollead(" + gp + ")"});
+            break;
+        }
+    }
+    auto check = [&](const Line &l, const std::string &shown) {
+        cases.add(l.typed + " -> " + shown, "1", "(" + gpSyntax(shown) + ")-(" + l.gp + ")==0");
+    };
+    for (const Line &l : commandLines) check(l, lines.value(l.typed, l.head));
+    lines.shown(":mode polyn");
+    for (const Line &l : polynLines) check(l, lines.value(l.typed, l.head));
+    cases.check();
+}
+
 TEST(SymbolicOracle, SparseOperandsOfHighDegreeAgreeWithGp) {
     CommandLines lines;
     oracle::GpCases cases;
