@@ -7,6 +7,7 @@
 #include "arith/arithmetic.h"
 #include "text_helpers.h"
 #include "globals.h"
+#include "polynomial/coefficients.h"
 #include "polynomial/polynomial.h"
 #include "multipolyn_internal.h"
 #include "value/text.h"
@@ -51,6 +52,17 @@ bool isOneFactor(const NumberText &n) {
     return n.integer ? !n.plus && n.word(v) && v == 1 : n.text == "1|1";
 }
 bool isZero(const NumberText &n) { return n.integer && n.value.isZero(); }
+
+// a op b where either is a complex number (1+i, +i as a term's sign writes it): by its parts,
+// never a text of terms such as (+i+i).
+bool complexResult(char op, const NumberText &a, const NumberText &b, NumberText &out) {
+    if (a.integer && b.integer) return false;
+    auto unsigned_ = [](std::string t) { return t.size() > 1 && t[0] == '+' ? t.substr(1) : t; };
+    std::string z;
+    if (!polyn::complexStep(op, unsigned_(a.written()), unsigned_(b.written()), z)) return false;
+    out = NumberText::of(z);
+    return true;
+}
 
 }  // namespace
 
@@ -102,6 +114,7 @@ NumberText product(const NumberText &a, const NumberText &b) {
     if (isOneFactor(a)) return passed(b);
     if (isOneFactor(b)) return passed(a);
     if (a.integer && b.integer) return integerNumber(a.value * b.value);
+    if (NumberText z; complexResult('*', a, b, z)) return z;
     return NumberText::of(fr_multiplication(polyn_engine(), a.written(), b.written()));
 }
 
@@ -110,6 +123,7 @@ NumberText sum(const NumberText &a, const NumberText &b) {
     if (isZero(a)) return b;
     if (isZero(b)) return a;
     if (a.integer && b.integer) return integerNumber(a.value + b.value);
+    if (NumberText z; complexResult('+', a, b, z)) return z;
     return NumberText::of(fr_addition(polyn_engine(), a.written(), b.written()));
 }
 

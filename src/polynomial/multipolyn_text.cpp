@@ -176,18 +176,20 @@ void appendTermText(poly_pt *first, bool internal, std::string &out) {
     if (first) first->coefficient = accumulator;
     one = accumulator == "1" || accumulator == "+1";
     const bool minusOne = accumulator == "-1";
-    if (minusOne) out += '-';
-    else if (!one) out += accumulator;
-    const size_t names = out.size();
+    std::string names;
     for (const poly_pt *f = first; f; f = f->next) {
         if (f->exponent == "0") continue;
-        multipolyn::appendVariableName(out, f->index, internal);
+        multipolyn::appendVariableName(names, f->index, internal);
         if (f->exponent != "1") {
-            out += '^';
-            out += f->exponent;
+            names += '^';
+            names += f->exponent;
         }
     }
-    if (out.size() == names && (one || minusOne)) out += '1';
+    if (minusOne) out += '-';
+    // a complex coefficient before names in brackets, so that the text reads back as one factor
+    else if (!one) out += !names.empty() && polyn::bracketedBeforeVariable(accumulator) ? "(" + accumulator + ")" : accumulator;
+    if (names.empty() && (one || minusOne)) out += '1';
+    out += names;
 }
 
 std::string termText(poly_pt *first, bool internal) {

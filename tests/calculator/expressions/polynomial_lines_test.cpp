@@ -88,6 +88,13 @@ TEST_F(SeveralVariableLines, Transcript) {
                                                     "number other than 0, or by a polynomial that divides it.")},
                         // a divisor that divides gives the quotient (it was refused)
                         {"(y^2-z^2)/(y+z)", texts::engineAnswer("y-z")},
+                        // complex coefficients: by their parts, and in brackets before the names
+                        // ((1+i)*y+x+1 was 2+iy+x, (1+i)*y*x was x+ixy, (x+i*y)^2 had (+i+i)xy)
+                        {"(1+i)*y+x+1", texts::engineAnswer("(1+i)y+x+1")},
+                        {"(1+i)*y*x", texts::engineAnswer("(1+i)xy")},
+                        {"(x+i*y)^2", texts::engineAnswer("x^2+2ixy-y^2")},
+                        {"(x+(1+i)*y)*(x-y)", texts::engineAnswer("x^2+ixy+(-1-i)y^2")},
+                        {"(y+i)*(y-i)", texts::engineAnswer("y^2+1")},
                         {"multipolyn_items(x^2/3+2/3*y)",
                          "split> 1|3x^2+2|3x_1\ninto items> \n\n1|3x^2\n2|3x_1\n" + texts::rule +
                              "\nTotal: 2 items.\n\n>> "},

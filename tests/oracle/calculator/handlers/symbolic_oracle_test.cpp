@@ -588,7 +588,8 @@ std::string gpSyntax(const std::string &text) {
         const bool factorBefore = std::isdigit(static_cast<unsigned char>(before)) || before == ')' || before == 'I';
         if (c == '|') out += '/';
         else if (c == 'i') out += factorBefore ? "*I" : "I";
-        else if ((c == 'x' || c == '(') && factorBefore) out += std::string("*") + c;
+        else if ((c == 'x' || c == 'y' || c == '(') && (factorBefore || before == 'x' || before == 'y'))
+            out += std::string("*") + c;
         else out += c;
     }
     return out;
@@ -639,6 +640,16 @@ TEST(SymbolicOracle, ComplexCoefficientsAgreeWithGp) {
     for (const Line &l : commandLines) check(l, lines.value(l.typed, l.head));
     lines.shown(":mode polyn");
     for (const Line &l : polynLines) check(l, lines.value(l.typed, l.head));
+    // the same coefficients in two declared names
+    const SavedRegistry saved;
+    lines.shown("symbol(y)");
+    for (int i = 0; i < 20; i++) {
+        const Term a = gaussianFactor(d), b = gaussianFactor(d), c = gaussian(d);
+        const std::string cGp = c.gp == "0" ? c.typed : c.gp;
+        const std::string join = c.typed[0] == '-' ? "" : "+";
+        const Line l{a.typed + "*" + b.typed + join + c.typed + "*y*x", a.gp + "*" + b.gp + join + cGp + "*y*x"};
+        check(l, lines.value(l.typed, l.head));
+    }
     cases.check();
 }
 
