@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "expr/evaluation.h"
 #include "expr/infix_evaluation.h"
+#include "tools.h"
 
 namespace routines {
 
@@ -29,6 +30,9 @@ std::string numericalValue(BigNumber &bn, const std::string &text) {
 }
 
 std::string fractionValue(BigNumber &bn, const std::string &text) {
+    // a text of complex numbers is computed on them, as a typed line is (the fraction walk took
+    // the term 2i*(1+i) for two values)
+    if (isComplexInfix(text)) return complexValue(bn, text);
     bn.setExpression(text);
     prepareExpression(bn);
     std::string tokens = tokenizeFractionInfix(bn);

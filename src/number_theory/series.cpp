@@ -100,6 +100,11 @@ std::string walkedSum(BigNumber &bn, const std::string &term, const std::string 
             }
             // a term at a pole (1/n at 0) leaves the sum no finite value, not a formula Inf+...
             if (std::string special = nonFiniteStep("+", sum, value); !special.empty()) sum = std::move(special);
+            // complex terms by their parts: the fraction sum of 1|2-1|2i and 2|5-1|5i was a text
+            // of terms that read as another value
+            else if (fractions && (isComplexNumberText(sum) || isComplexNumberText(value)) &&
+                     exactTextStep(bn, '+', sum, value))
+                sum = bn.getResult();
             else sum = fractions ? fr_addition(bn, sum, value) : addition(bn, sum, value);
             return true;
         });

@@ -151,6 +151,14 @@ TEST(SeriesCommands, PrintRecursiveSeries) {
             {"printRecursiveSeries(x^2,x,2/3,3)", "2|3,4|9,16|81,\n" + kClosingBlock},
             {"printRecursiveSeries(1/x-1,x,1,30)",
              "1|1,0,\nError: the term 3 has no finite value; the series stops there.\n" + kClosingBlock},
+            // complex terms are computed on as the complex numbers they are: the fraction walk
+            // took 2i*(1+i) for two values, the sum of i^n was the text (^(i0)+^(i1)+...) and the
+            // sum of 1/(n+i) a text of terms that read as another value
+            {"printRecursiveSeries(x*(1+i),x,1,5)", "1|1,1+i,2i,-2+2i,-4,\n" + kClosingBlock},
+            {"printRecursiveSeries(1/(x+i),x,1,4)", "1|1,1|2-1|2i,1-i,1,\n" + kClosingBlock},
+            {"sum(i^n,n,0,5)", "1+i" + kClosingBlock},
+            {"sum(1/(n+i),n,1,2)", "9|10-7|10i" + kClosingBlock},
+            {"sum((1+i)/n,n,1,3)", "11|6+11|6i" + kClosingBlock},
         });
 }
 
