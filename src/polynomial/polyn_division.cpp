@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "BigNumber.h"
+#include "expr/evaluation.h"
 #include "arith/arithmetic.h"
 #include "engine/number_text.h"
 #include "number_theory/number_theory.h"
@@ -302,6 +303,15 @@ poly *polyn_gcd_normalised(const poly *gcd, const std::vector<const poly *> &ope
     if (!copy || polyn_message(copy) || polyn_is_zero(copy)) return copy;
     TermList g(copy);
     value::Rational own, c;
+    // A constant gcd where complex coefficients take part (Euclid's last remainder for x+i and
+    // x-i is 2i, for 2i and 4 it is 4): no content of such operands is read, and every such
+    // constant divides them all; the gcd is 1.
+    if (g->exponent == 0 && !walk_next(g.get(), g.get())) {
+        bool complex = isComplexNumberText(g->coefficient);
+        for (const poly *o : operands)
+            for (const poly *t = o; t && !complex; t = walk_next(o, t)) complex = isComplexNumberText(t->coefficient);
+        if (complex) return new_term("1", 0);
+    }
     if (!contentOf(g.get(), own) || own.isZero()) return g.release();
     bool any = false;
     nat::Nat num, den;

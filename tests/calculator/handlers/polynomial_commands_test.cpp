@@ -144,6 +144,9 @@ TEST(PolynomialCommandTranscripts, ComplexCoefficients) {
             {"div(x^2+1,x-i)", "\nx^1+i" + kClosingBlock},
             // (-2+i)x+1+2i is (-2+i)(x-i)
             {"Gcd(x^2+1,(x-i)*(x+2))", "(-2+i)x+1+2i" + kClosingBlock},
+            // a constant gcd is 1 (Euclid's last remainders 2i and 4 were the answers)
+            {"Gcd(x+i,x-i)", "1" + kClosingBlock},
+            {"Gcd(2i,4)", "1" + kClosingBlock},
             {"polyn_items((x+1+i)^2)", "split> x^2+(2+2i)x^1+2i\ninto items> \n\nx^2\n(2+2i)x^1\n2i\n" +
                                            texts::rule + "\nTotal: 3 items.\n\n>> "},
         });
