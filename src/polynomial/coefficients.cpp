@@ -67,8 +67,9 @@ bool complexStep(char op, const std::string &a, const std::string &b, std::strin
 }
 
 bool bracketedBeforeVariable(const std::string &c) {
-    return c.size() > 1 && c.find('i') != std::string::npos && c.find_first_of("+-", 1) != std::string::npos &&
-           !enclosedInBrackets(c) && isComplexNumberText(c);
+    if (c.size() < 2 || enclosedInBrackets(c)) return false;
+    // a sign after the first character and outside brackets: a sum (1+i, i*y+y)
+    return findOutsideBrackets(c, '+', 1) != std::string::npos || findOutsideBrackets(c, '-', 1) != std::string::npos;
 }
 
 size_t complexGroupLength(std::string_view text) {

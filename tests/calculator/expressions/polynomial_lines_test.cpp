@@ -37,6 +37,8 @@ TEST(PolynomialLines, Transcripts) {
         {3, "x/(1+i)", texts::engineAnswer("(1|2-1|2i)x^1")},
         {2, "(x^2+1)/(x-i)", texts::engineAnswer("x^1+i")},
         {2, "(x+i)^3", texts::engineAnswer("x^3+3ix^2-3x^1-i")},
+        // a coefficient that a product wrote out as a sum is bracketed too (it was y*i+yx^2)
+        {2, "(1+i)*x^2*y", texts::engineAnswer("(y*i+y)x^2")},
     };
     Calculator calculator;
     for (const Row &row : rows) {

@@ -134,6 +134,9 @@ TEST(PolynomialCommandTranscripts, ComplexCoefficients) {
         calculator,
         {
             {"simplify((x+i)*(x+1))", out("x^2+(1+i)x^1+i")},
+            // (it was i*y+yx^1, and the derivative of (1+i)*x^2*y was 2*yx^1)
+            {"simplify((1+i)*y*x)", out("(i*y+y)x^1")},
+            {"diff((1+i)*x^2*y)", "input> {1+i}*x^2*y\ndiff> {1+i}*x^2*2*1/x*y" + kClosing},
             {"integrate((x+i)*(x+1))", out("1|3x^3+(1|2+1|2i)x^2+ix^1")},
             {"diff((1+i)x^2)", out("(2+2i)x^1")},
             {"monic_polyn((1+i)x+1)", "out> x+1|2-1|2i" + kClosingBlock},

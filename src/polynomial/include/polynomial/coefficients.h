@@ -69,8 +69,9 @@ poly *sortedWithMergesEvaluated(const poly *list);
 // arithmetic writes the sum of one as a text of terms, "(1+i+2)", and its quotient as
 // "(1+i)|2"). False, `out` untouched, for every other pair.
 bool complexStep(char op, const std::string &a, const std::string &b, std::string &out);
-// Whether the coefficient is written in brackets before the variable: a complex number with
-// two parts, so that the text reads back as one factor ((1+i)x, not 1 plus ix).
+// Whether the coefficient is written in brackets before the variable: a sum, such as the
+// complex number 1+i or the product i*y+y that the arithmetic writes out, so that the text
+// reads as one factor ((1+i)x, not 1 plus ix).
 bool bracketedBeforeVariable(const std::string &c);
 // The length of the bracketed complex number that opens the text ("(1+i)x": 5), 0 when it
 // opens with none: such brackets hold one coefficient.
