@@ -106,6 +106,9 @@ void splitOutsideBrackets(const std::string &t, std::string &n, std::string &d) 
 // A side that holds a bar of its own is bracketed even when it is enclosed already.
 bool readsWholeBesideBar(const std::string &t, bool denominator) {
     if (isRealNumber(t)) return true;
+    // over an imaginary number in brackets: 1|2i is the complex number i/2 as the arithmetic
+    // writes it, never the quotient by 2i
+    if (denominator && t.size() > 1 && t.back() == 'i' && isDigit(t[t.size() - 2])) return false;
     if (t.find('|') != std::string::npos) return false;
     if (enclosedInBrackets(t)) return true;
     const char *breaking = denominator ? "+-^/* " : "+-^/ ";
@@ -163,6 +166,13 @@ void complexAsFactors(BigNumber &bn, std::string &a, std::string &b) {
     if (symbolicA && !symbolicB) b = complexAsOneFactor(bn, b);
 }
 
+// A '-' that is the sign of the whole text, not of the first term of a sum (-1-3i, the value
+// a complex step writes for (-1-3i), is no negative of 1-3i).
+bool signOfWhole(const std::string &t) {
+    return isNegative(t) && findOutsideBrackets(t, '+', 1) == std::string::npos &&
+           findOutsideBrackets(t, '-', 1) == std::string::npos;
+}
+
 // The operands as complexAsFactors leaves them: true when it rewrote either.
 bool rewroteComplex(BigNumber &bn, const std::string &a0, const std::string &b0, std::string &a, std::string &b) {
     auto candidate = [](const std::string &t) {
@@ -186,7 +196,7 @@ std::string &fr_division(BigNumber &bn, const std::string &a0, const std::string
     if (std::string x, y; rewroteComplex(bn, a0, b0, x, y)) return fr_division(bn, x, y);
     // A power written for its size is one factor, not halves at the bar of its base or exponent.
     if (std::string v; arith::writtenPowerArithmetic(bn, a0, '/', b0, v)) return bn.getResult() = v;
-    bool na = isNegative(a0), nb = isNegative(b0);
+    bool na = signOfWhole(a0), nb = signOfWhole(b0);
     std::string a = na ? a0.substr(1) : a0, b = nb ? b0.substr(1) : b0;
     std::string aN, aD, bN, bD;
     splitAtBar(a, aN, aD);
@@ -241,7 +251,7 @@ std::string &fr_multiplication(BigNumber &bn, const std::string &a0, const std::
     std::string N = multiplication(bn, aN, bN);
     std::string M = multiplication(bn, aD, bD);
     if (M == "1") return bn.getResult() = N;
-    bool negN = isNegative(N), negM = isNegative(M);
+    bool negN = signOfWhole(N), negM = signOfWhole(M);
     if (negN || startsWith(N, '+')) N.erase(0, 1);
     if (negM || startsWith(M, '+')) M.erase(0, 1);
     std::string q;

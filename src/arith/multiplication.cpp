@@ -100,6 +100,10 @@ std::string &multiplication(BigNumber &bn, const std::string &a, const std::stri
             std::string P = pairProduct(s.substr(1), r.substr(1));
             if (P.size() >= 2 && P[0] == '0' && isLetter(P[1])) P = "0";
             else if (P.size() >= 2 && P[0] == '1' && isLetter(P[1])) P.erase(0, 1);
+            // a complex product with a sign or two parts (5 times (-1-i) is -5-5i) goes after the
+            // term's sign whole: b-(-1-i) times 5 was 5*b--5-5i
+            if (ComplexText z; readComplexText(P, z) && (startsWith(P, '-') || P.find_first_of("+-", 1) != std::string::npos))
+                P = "(" + P + ")";
             expansion += (s[0] == r[0] ? '+' : '-');
             expansion += P;
         }

@@ -63,10 +63,11 @@ std::string powerOperand(const std::string &side) {
 }
 
 size_t findOutsideBrackets(std::string_view t, char ch, size_t from) {
+    // the brackets before `from` count too: in (b)*(a) the '*' after 1 is outside them
     long depth = 0;
-    for (size_t k = from; k < t.size(); k++) {
+    for (size_t k = 0; k < t.size(); k++) {
         depth += t[k] == '(' ? 1 : t[k] == ')' ? -1 : 0;
-        if (t[k] == ch && depth == 0) return k;
+        if (k >= from && t[k] == ch && depth == 0) return k;
     }
     return std::string_view::npos;
 }

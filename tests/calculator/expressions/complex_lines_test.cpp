@@ -93,6 +93,15 @@ TEST(ComplexLines, ComplexNumbersBesideNames) {
                                                   {"(1+i)/3*a+1", texts::engineAnswer("(a*(1+i)+3)|3")},
                                                   {"x/(i-2)", texts::engineAnswer("x|(-2+i)")},
                                                   {"(x-2)/(i-2)", texts::engineAnswer("(x-2)|(-2+i)")},
+                                                  // 5 times -(-1-i) was written 5*b--5-5i, which reads
+                                                  // 5b+5-5i
+                                                  {"b-(-1-i)+a/5", texts::engineAnswer("(5*b-(-5-5i)+a)|5")},
+                                                  // over 2i, not the complex number 1|2i the bare bar reads
+                                                  {"b*(a/((0+2i)/3))+a*a", texts::engineAnswer("(b*3*a+2*i*a*a)|(2i)")},
+                                                  // a product of bracketed factors under the bar is
+                                                  // bracketed: |(b)*(a) reads as a times the quotient by b
+                                                  {"b-(a/b)*b-(b/a*b)",
+                                                   texts::engineAnswer("((b*(b)-(a*b))*(a)-(b)*(b*b))|((b)*(a))")},
                                               });
     // it was 3*a*i|4
     expectTranscriptAfter({}, {{"(1+i)/3*a", texts::engineAnswer("(a*i+a)|3")}});
