@@ -54,11 +54,18 @@ std::string readCoefficientText(const char *&p, char var, bool &atVariable) {
         if (depth == 0 && (c == '+' || c == '-' || c == '^' || c == ')')) break;
         if (c == '(') {
             if (!taken.empty() && isLetterOrDigit(taken.back())) break;
-            // a complex coefficient as the writers bracket it, (1+i)x: one factor
-            if (const size_t length = taken.empty() ? polyn::complexGroupLength(std::string_view(p, strnlen(p, 256))) : 0; length > 0) {
-                taken.assign(p, length);
-                p += length - 1;
-                continue;
+            // a complex coefficient as the writers bracket it, (1+i)x: one factor, unless a
+            // bracket follows it in the term ((2i)*((b-1)), a product a step left written,
+            // which the operations would read without its brackets)
+            if (const size_t length = taken.empty() ? polyn::complexGroupLength(std::string_view(p, strnlen(p, 256))) : 0;
+                length > 0) {
+                const char *rest = p + length;
+                while (*rest != '\0' && *rest != '+' && *rest != '-' && *rest != '(') rest++;
+                if (*rest != '(') {
+                    taken.assign(p, length);
+                    p += length - 1;
+                    continue;
+                }
             }
             if (!taken.empty()) depth++;
         } else if (c == ')') {

@@ -39,6 +39,10 @@ TEST(PolynomialLines, Transcripts) {
         {2, "(x+i)^3", texts::engineAnswer("x^3+3ix^2-3x^1-i")},
         // a coefficient that a product wrote out as a sum is bracketed too (it was y*i+yx^2)
         {2, "(1+i)*x^2*y", texts::engineAnswer("(y*i+y)x^2")},
+        // a bracketed complex number is a coefficient only before the variable: (2i)*(b-1) is
+        // no term 2i times the text *(b-1), and a line of names keeps the product whole
+        {0, "2i*(b-1)*a", texts::engineAnswer("((2i)*((b-1)))*(a)")},
+        {0, "(-3+2i)*(a+b)/2", texts::engineAnswer("((-3+2i)*((a+b)))/(2)")},
     };
     Calculator calculator;
     for (const Row &row : rows) {
