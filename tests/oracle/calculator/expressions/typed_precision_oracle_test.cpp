@@ -34,6 +34,7 @@ struct TypedLines {
     }
 };
 
+using oracle::LastDigit;
 using oracle::PrecisionCases;
 
 int randomPrecision(Rng &rng) {
@@ -127,6 +128,7 @@ TEST(TypedPrecisionOracle, FractionsTypedAsArgumentsAndExponents) {
         const int p = randomPrecision(rng);
         const std::string q = quotient(rng, 3), small = positive(rng, 2) + "/" + positive(rng, 2);
         std::string line, truth;
+        LastDigit last = LastDigit::Rounded;
         switch (rng() % 9) {
         case 0:
             line = truth = "tan(" + q + ")";
@@ -140,9 +142,13 @@ TEST(TypedPrecisionOracle, FractionsTypedAsArgumentsAndExponents) {
         case 3:
             line = truth = "exp(" + fraction(rng, 3) + ")";
             break;
-        case 4:
+        case 4: {
             line = "ln(" + q + ")", truth = "log(" + q + ")";
+            // ln 2 is cut, whatever quotient gives 2 (ln(2/1))
+            const size_t bar = q.find('/');
+            if (std::stoull(q.substr(0, bar)) == 2 * std::stoull(q.substr(bar + 1))) last = LastDigit::Cut;
             break;
+        }
         case 5:
             line = truth = "sqrt(" + q + ")";
             break;
@@ -157,7 +163,7 @@ TEST(TypedPrecisionOracle, FractionsTypedAsArgumentsAndExponents) {
             line = truth = positive(rng, 3) + "^(" + small + ")";
             break;
         }
-        cases.add(line, p, lines.value(line, p, false), truth);
+        cases.add(line, p, lines.value(line, p, false), truth, last);
     }
     cases.check();
 }
