@@ -175,6 +175,9 @@ TEST(PrimalityOracle, QuadraticSieveAcrossItsSizes) {
     for (size_t digits = 18; digits <= 50; digits += digits < 40 ? 1 : 3)
         for (int i = 0; i < (digits <= 40 ? 3 : 1); i++) {
             mpz_class p = randomPrime(rng, digits / 2), q = randomPrime(rng, digits - digits / 2);
+            // the sieve takes no perfect power (its callers root those first): two equal draws
+            // (runs of zeros make them likely) would be a square
+            while (q == p) q = randomPrime(rng, digits - digits / 2);
             std::string f = nat::to_decimal(ntheory::siqs(nat::from_decimal(mpz_class(p * q).get_str())));
             EXPECT_TRUE(f == p.get_str() || f == q.get_str()) << p << " * " << q << " gave " << f;
         }
