@@ -112,7 +112,13 @@ struct SideCases {
                           " for(i = 1, n, u = A[, i]; for(k = 1, i - 1, R[k, i] = A[, i]~ * Q[, k]; u -= R[k, i] * Q[, k]);"
                           " R[i, i] = sqrt(u~ * u); Q[, i] = u / R[i, i]); [Q, R]}\n";
 
-    void setup(const std::string &statement) { program += statement + ";\n"; }
+    // A statement whose error (gs of dependent columns) leaves the round's lines unchecked: gp's
+    // error text would put its answers out of step with the labels.
+    void setup(const std::string &statement) { program += "iferr(" + statement + ", E, skip = 1);\n"; }
+    void round(const std::string &statement) {
+        program += "skip = 0;\n";
+        setup(statement);
+    }
 
     void cell(const std::string &label, const std::string &shown, const std::string &truth, int precision,
               bool exact) {
@@ -124,8 +130,8 @@ struct SideCases {
             program += "print(-1);\n";
             return;
         }
-        program += "print(iferr(cc(" + oracle::gpFromShown(shown) + ", " + truth + ", " + std::to_string(precision) +
-                   "), E, -1));\n";
+        program += "print(if(skip, \"S\", iferr(cc(" + oracle::gpFromShown(shown) + ", " + truth + ", " +
+                   std::to_string(precision) + "), E, -1)));\n";
     }
 
     void matrix(const std::string &label, const oracle::ShownMatrix &shown, const std::string &truth, size_t rows,
@@ -145,7 +151,7 @@ struct SideCases {
         precisions.push_back(0);
         exactOnly.push_back(true);
         shownCells.push_back("");
-        program += "print(if(" + truth + ", 2, 0));\n";
+        program += "print(if(skip, \"S\", iferr(if(" + truth + ", 2, 0), E, -1)));\n";
     }
 
     void check() const {
@@ -158,6 +164,10 @@ struct SideCases {
         const std::vector<std::string> lines = oracle::runGp(program);
         ASSERT_EQ(lines.size(), labels.size()) << (lines.empty() ? "gp gave no answer" : lines.back());
         for (size_t i = 0; i < lines.size(); i++) {
+            if (lines[i] == "S") {
+                std::printf("[sweep] gp erred on the setup of: %s\n", labels[i].c_str());
+                continue;
+            }
             EXPECT_NE(lines[i], "-1") << "no number: " << labels[i];
             EXPECT_NE(lines[i], "0") << "a wrong value: " << labels[i];
             if (lines[i] != "1") continue;
@@ -240,7 +250,7 @@ TEST(MatrixSideRoadsOracle, CommandsAndOperatorsInEveryMode) {
         answer = session.type(typed);
         const std::string label = "A=" + a.literal() + " B=" + b.literal() + " " + typed + " in " +
                                   oracle::modeName(mode) + " at " + std::to_string(shownPrecision);
-        cases.setup("default(realprecision, " + std::to_string(shownPrecision + 60) + "); A=" + a.gp() + "; B=" +
+        cases.round("default(realprecision, " + std::to_string(shownPrecision + 60) + "); A=" + a.gp() + "; B=" +
                     b.gp() + "; k=" + k.exact + "; e=" + e);
         const std::vector<oracle::ShownMatrix> shown = oracle::shownMatrices(answer);
         if (line.starts_with("det")) {
