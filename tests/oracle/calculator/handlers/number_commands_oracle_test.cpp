@@ -14,9 +14,9 @@ namespace {
 using oracle::CommandLines;
 
 // gp's factorisation in the command's form: p^e joined by "*", an exponent 1 left out unless
-// the number has a single prime.
+// the number has a single prime. 1 is its own single factor (1 == 1^1), where gp finds none.
 const char *const kFactoriseForm =
-    "fz(n)={my(f=factor(n),s=Str(n,\" == \"));for(i=1,#f~,if(i>1,s=concat(s,\"*\"));"
+    "fz(n)={if(n==1,return(\"1 == 1^1\"));my(f=factor(n),s=Str(n,\" == \"));for(i=1,#f~,if(i>1,s=concat(s,\"*\"));"
     "s=concat(s,Str(f[i,1]));if(f[i,2]>1||#f~==1,s=concat(s,Str(\"^\",f[i,2]))));s};\n";
 
 } // namespace
