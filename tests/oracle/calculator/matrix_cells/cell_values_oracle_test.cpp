@@ -50,10 +50,12 @@ std::string shownValue(const std::string &answer) {
     return answer.substr(at + 5, end - at - 5);
 }
 
-// An answer that says the matrix is singular, or its columns dependent, at the precision: gp
-// finds its determinant zero (or far below the precision).
+// An answer that says the matrix is singular (the inverse's own words for a zero determinant
+// among them), or its columns dependent, at the precision: gp finds its determinant zero (or far
+// below the precision).
 bool dependent(const std::string &answer) {
-    return answer.find("singular") != std::string::npos || answer.find("depends on the ones before") != std::string::npos;
+    return answer.find("singular") != std::string::npos || answer.find("不可逆") != std::string::npos ||
+           answer.find("depends on the ones before") != std::string::npos;
 }
 const char *const kSingular = "if(abs(matdet(A)) < 10^-60, 0, 1)";
 const char *const kSingularB = "if(abs(matdet(B)) < 10^-60, 0, 1)";
