@@ -67,6 +67,9 @@ public:
         bool open = false;
         bool unmeasured = false;        // a magnification the error terms could not measure
         bool floorOpen = false;         // a floor taken of a quotient within its bound of an integer
+        bool cutPointOpen = false;      // floorOpen stands only for a cut constant's point (e at 1,
+                                        // ln 2 at 2): open while that answer is the last one of the
+                                        // outermost operations, as cutAnswer is
         bool settleOpen = false;        // the last run, far past the precision: a comparison's
                                         // difference within its bound of zero is zero
         bool settledDifference = false; // and one was
@@ -93,6 +96,11 @@ public:
         std::array<ErrorTerm, kKeptTerms> terms{};
         uint64_t termCount = 0;
         void noteTerm(double factorDigits, bool rounded) { terms[termCount++ % kKeptTerms] = {factorDigits, rounded}; }
+        // A floor, a pole or a difference left open by the bound: no later step closes it.
+        void openFloor() {
+            floorOpen = true;
+            cutPointOpen = false;
+        }
         // The bound of the walk's answer, which holds while no operation runs after it.
         bool answerBounded = false;
         double answerError = 0;

@@ -444,13 +444,14 @@ bool GuardedRuns::exactValueKnown() {
         // The road to the exact value may run evaluations of its own, which open the ledger anew:
         // the run's note of an open floor is read after the runs.
         BigNumber::GuardLedger &ledger = engine.guardLedger();
-        const bool floorOpen = ledger.floorOpen;
+        const bool floorOpen = ledger.floorOpen, cutPointOpen = ledger.cutPointOpen;
         bool &refused = engine.exactLine().refused;
         const bool refusedBefore = refused;
         refused = false;
         exact = exactValueOf->fraction(engine, exactValue) ? Exact::Known : refused ? Exact::Refused : Exact::None;
         refused = refused || refusedBefore;
         ledger.floorOpen = floorOpen;
+        ledger.cutPointOpen = cutPointOpen;
     }
     return exact == Exact::Known;
 }

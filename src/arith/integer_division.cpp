@@ -66,7 +66,7 @@ std::string decimalRemainder(BigNumber &bn, const Operation &op, const std::stri
         nat::add_small(reach, 2);
         if (nat::compare(nat::shift_decimal(gap, work),
                          nat::shift_decimal(reach, scale + size_t(std::max(0.0, std::ceil(digits))))) <= 0)
-            bn.guardLedger().floorOpen = true;
+            bn.guardLedger().openFloor();
     }
     if (nat::is_zero(R)) return "0";
     if (isNegative(a)) R = nat::sub(B, R);

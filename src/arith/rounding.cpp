@@ -75,7 +75,7 @@ bool openStep(BigNumber &bn, const Operation &op, const std::string &fraction, S
 
 void noteOpenStep(BigNumber &bn, const Operation &op, const std::string &fraction, StepAt at) {
     bool unsure;
-    if (openStep(bn, op, fraction, at, unsure)) bn.guardLedger().floorOpen = true;
+    if (openStep(bn, op, fraction, at, unsure)) bn.guardLedger().openFloor();
 }
 
 }  // namespace
@@ -90,7 +90,7 @@ bool openDifference(BigNumber &bn, const Operation &op, const std::string &diffe
     bool unsure;
     if (!openStep(bn, op, s.fraction, StepAt::Zero, unsure)) return false;
     if (settles && bn.guardLedger().settleOpen && !unsure) return bn.guardLedger().settledDifference = true;
-    bn.guardLedger().floorOpen = true;
+    bn.guardLedger().openFloor();
     return false;
 }
 
@@ -108,6 +108,14 @@ bool noteOpenPoint(BigNumber &bn, const Operation &op, const std::string &x, con
     openDifference(bn, op, real_subtraction(bn, x, point), false);
     const bool near = floorOpen;
     floorOpen = wasOpen || near;
+    return near;
+}
+
+bool noteOpenCutPoint(BigNumber &bn, const Operation &op, const std::string &x, const char *point) {
+    BigNumber::GuardLedger &ledger = bn.guardLedger();
+    const bool wasOpen = ledger.floorOpen, wasCutPoint = ledger.cutPointOpen;
+    const bool near = noteOpenPoint(bn, op, x, point);
+    ledger.cutPointOpen = wasOpen ? wasCutPoint : near;
     return near;
 }
 

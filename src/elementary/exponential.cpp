@@ -119,7 +119,7 @@ std::string expText(BigNumber &bn, const std::string &typed, bool &rounded, bool
 // An error of x becomes e^x times as large.
 std::string &exponential(BigNumber &bn, const std::string &x) {
     Operation op(bn, Step::Exp, x);
-    noteOpenPoint(bn, op, x, "1");  // e cut, not rounded
+    noteOpenCutPoint(bn, op, x, "1");  // e cut, not rounded
     bool rounded, cut;
     std::string answer = expText(bn, x, rounded, cut);
     if (rounded) bn.noteRounding();

@@ -90,7 +90,7 @@ std::string &ln10(BigNumber &bn) {
 std::string &naturalLog(BigNumber &bn, const std::string &x) {
     Operation op(bn, Step::Ln, x);
     const bool nearZero = noteOpenPoint(bn, op, x, "0");  // -∞ there
-    noteOpenPoint(bn, op, x, "2");                         // ln 2 cut, not rounded
+    noteOpenCutPoint(bn, op, x, "2");                      // ln 2 cut, not rounded
     if (x == "1" || x == "+1") return bn.getResult() = "0";
     if (x == "0") return bn.getResult() = kMinusInfinity;
     if (const char *special = specialLog(x)) return bn.getResult() = special;

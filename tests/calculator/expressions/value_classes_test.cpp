@@ -123,7 +123,8 @@ TEST(ValueClasses, NoFiniteValueCarriedOn) {
 // e and ln 2 are cut to the precision however their argument is written: an argument whose
 // value is exactly 1 (or 2) only as a fraction arrives rounded, within its error of that value,
 // and gives the constant as exp(1) and ln(2) do, not the rounded value beside it; an argument
-// exactly 0 gives ln's -∞, not the message for a value below zero.
+// exactly 0 gives ln's -∞, not the message for a value below zero. A constant computed on is
+// rounded with the rest, after an earlier step rounded too: its bound decides every decimal.
 TEST(ValueClasses, CutConstantsOfArgumentsExactOnlyAsFractions) {
     const std::vector<TranscriptRow> rows = {
         {"exp((1/3)*3)", "2.71828182"},
@@ -138,8 +139,15 @@ TEST(ValueClasses, CutConstantsOfArgumentsExactOnlyAsFractions) {
         {"exp((1/7)*(7/12)*12)", "2.718281828459045235360287471352"},
         {"(exp((1/7)*(7/12)*12))", texts::scriptAnswer("2.718281828459045235360287471352")},
         {"setprecision(8)", "8"},
+        {"exp(29)*ln(2)", texts::scriptAnswer("2724993283904.00701710")},
+        {"-exp(29)/ln(2)", texts::scriptAnswer("-5671716494566.40799853")},
+        {"exp(29)/exp(1)", texts::scriptAnswer("1446257064291.47517368")},
+        {"sqrt(10^25)*exp(1)", texts::scriptAnswer("8595961900177.69345117")},
     };
     expectTranscriptAfter({}, rows);
+    expectTranscriptAfter({":mode fraction", "setprecision(20)"},
+                          {{"-exp(29)/ln(2)", texts::scriptAnswer("-5671716494566.40799853187619943610")},
+                           {"exp((1/3)*3)", "2.71828182845904523536"}});
     // ln 2 differs from its rounding at the 1000th decimal
     for (const char *mode : {":mode numerical", ":mode fraction"}) {
         Calculator calculator;

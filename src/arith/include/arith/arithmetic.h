@@ -109,6 +109,9 @@ std::string &round_real(BigNumber &bn, const std::string &x);
 // notes it open, so that the argument's exact value decides (exp((1/3)*3) is e as exp(1) is).
 // True when it noted it.
 bool noteOpenPoint(BigNumber &bn, const engine::Operation &op, const std::string &x, const char *point);
+// noteOpenPoint at a point where the function answers a cut constant: the step stays open only
+// while its answer is the evaluation's last one (a later operation rounds it with the rest).
+bool noteOpenCutPoint(BigNumber &bn, const engine::Operation &op, const std::string &x, const char *point);
 // A decimal whose floor, ceiling and rounding are those of the fraction n|d (n|d itself when
 // it is no fraction).
 std::string roundingTwin(BigNumber &bn, const std::string &fraction);

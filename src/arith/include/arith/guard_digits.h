@@ -109,6 +109,7 @@ class GuardedRuns {
         ledger.open = true;
         ledger.unmeasured = false;
         ledger.floorOpen = false;
+        ledger.cutPointOpen = false;
         // Two values exactly equal that no exact road knows (ln 2 + ln 3 and ln 6) differ by their
         // cuts at every run: on the last, far past the precision, such a difference is none.
         ledger.settleOpen = lastRunSettles;

@@ -119,7 +119,8 @@ class Operation {
 public:
     explicit Operation(BigNumber &engine, Step step = Step::Sum, std::string_view a = {}, std::string_view b = {})
         : engine(engine), ledger(engine.guardLedger()), outermost(ledger.depth++ == 0),
-          roundingsBefore(ledger.roundings), cutNotesBefore(ledger.cutNotes), step(step) {
+          roundingsBefore(ledger.roundings), cutNotesBefore(ledger.cutNotes),
+          cutPointOpenBefore(ledger.cutPointOpen), step(step) {
         if (outermost) ledger.answerBounded = false;  // what it answers is no longer the walk's answer
         if (!counts()) return;
         first = measureOf(a);
@@ -130,7 +131,12 @@ public:
         if (!outermost || !ledger.open) return;
         const bool rounded = ledger.roundings > roundingsBefore;
         if (rounded) ledger.roundedOperations++;
-        if (ledger.cutNotes == cutNotesBefore) ledger.cutAnswer.clear();  // its answer is no cut constant
+        if (ledger.cutNotes == cutNotesBefore) {
+            ledger.cutAnswer.clear();  // its answer is no cut constant
+            // A constant computed on is rounded with the rest: whether it was cut no longer
+            // matters (exp(29)*ln(2) is decided by its bound).
+            if (cutPointOpenBefore && ledger.cutPointOpen) ledger.floorOpen = ledger.cutPointOpen = false;
+        }
         double digits = std::nan("");
         if (counts()) {
             digits = noted;
@@ -170,6 +176,7 @@ private:
     BigNumber::GuardLedger &ledger;
     bool outermost;
     uint64_t roundingsBefore, cutNotesBefore;
+    bool cutPointOpenBefore;
     Step step;
     Measure first, second;
     double noted = 0;
