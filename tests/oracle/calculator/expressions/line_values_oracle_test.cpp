@@ -420,6 +420,7 @@ TEST(LineValuesOracle, ComplexNumbersInEveryMode) {
                 for (int k = 0; k < 4; k++) {
                     const Term a = signedComplex(rng, pattern & 3), b = signedComplex(rng, pattern >> 2);
                     std::string typed, gp;
+                    bool root = false;  // a fractional power, a float to gp however exact
                     const int op = int(rng() % 6);
                     if (op < 4) {
                         const std::string sign(1, "/*+-"[op]);
@@ -429,11 +430,14 @@ TEST(LineValuesOracle, ComplexNumbersInEveryMode) {
                         const std::string e = kExponents[rng() % std::size(kExponents)];
                         typed = a.typed + "^" + e;
                         gp = a.gp + "^" + e;
+                        root = e.find('/') != std::string::npos;
                     }
                     const std::string value = shownValue(lines.shown(typed));
-                    // (an exact radical is a float to gp, as its fractional power is: they meet
-                    // within its precision, not to the last bit)
-                    if (fraction && value.find('.') == std::string::npos && value.find("sqrt") != std::string::npos)
+                    // (an exact radical is a float to gp, as its fractional power is, and so is a
+                    // root that comes out rational ((-3+4i)^(-1/2) is 1|5-2|5i): they meet within
+                    // its precision, not to the last bit)
+                    if (fraction && value.find('.') == std::string::npos &&
+                        (value.find("sqrt") != std::string::npos || root))
                         exact.add(typed + " shows " + value, "1",
                                   "abs((" + gpForm(value) + ")-(" + gp + "))<10^-30");
                     else if (fraction && value.find('.') == std::string::npos)
