@@ -69,12 +69,18 @@ std::string written(const std::string &truth, size_t scale, const Rule &rule) {
     return text;
 }
 
-// The engine's rule for each answer: e^1 is the stored e cut; every other answer, of the command
-// exp and of the script's twin alike, of ln, sin, cos and tan, is rounded to the precision.
+// The engine's rule for each answer: e^1 is the stored e cut, 1.0000 as 1; every other answer, of
+// the command exp and of the script's twin alike, of ln, sin, cos and tan, is rounded to the
+// precision.
 Rule ruleFor(const std::string &function, const std::string &x, int precision) {
     const size_t p = size_t(precision);
     const bool exp = function == "e" || function == "v";
-    return {p, !(exp && x == "1")};
+    std::string value = x;
+    if (value.find('.') != std::string::npos) {
+        value.erase(value.find_last_not_of('0') + 1);
+        if (value.back() == '.') value.pop_back();
+    }
+    return {p, !(exp && value == "1")};
 }
 
 }  // namespace
