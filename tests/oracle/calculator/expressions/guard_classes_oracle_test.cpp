@@ -379,14 +379,18 @@ TEST(GuardClassesOracle, SumsAreRoundedOnce) {
 }
 
 // A random chain of small numbers joined by |, /, *, ^, + and -, with factorials: the bar is "/"
-// there, of its rank and from the left, in every mode.
+// there, of its rank and from the left, in every mode. A third power in a row is to the power 1:
+// 5!^2^3^3 has 279 million digits, which the calculator refuses and gp cannot write.
 std::string barChain(Rng &rng, int length) {
     static const char *const kOperators[] = {"|", "|", "/", "*", "^", "+", "-"};
     std::string chain = std::to_string(1 + rng() % 12);
     if (rng() % 6 == 0) chain = std::to_string(rng() % 6) + "!";
+    int powers = 0;  // in a row
     for (int k = 0; k < length; k++) {
         const std::string op = kOperators[rng() % std::size(kOperators)];
-        chain += op + std::to_string(op == "^" ? 1 + rng() % 3 : 1 + rng() % 12);
+        powers = op == "^" ? powers + 1 : 0;
+        const uint64_t n = op == "^" ? 1 + rng() % 3 : 1 + rng() % 12;
+        chain += op + std::to_string(powers >= 3 ? 1 : n);
     }
     return rng() % 4 == 0 ? "-" + chain : chain;
 }
