@@ -175,6 +175,15 @@ bool exactlyRounded(const std::string &exactValue, const std::string &computed, 
     nat::Nat bound = nat::mul(d, cd);
     bound = nat::shift_decimal(bound, size_t(std::max(0.0, std::ceil(errorDigits))));
     if (nat::compare(nat::shift_decimal(gap, workDecimals), bound) > 0) return false;
+    // A computed value that is the exact one and ends within the precision's decimals is shown
+    // as it stands, as the bound shows it where it decides ((8/60)*(786/8)/(8/60) is 98.25 on
+    // both roads of the line).
+    const size_t point = computed.find('.');
+    if (nat::is_zero(gap) && computed.find('|') == std::string::npos &&
+        (point == std::string::npos || computed.size() - point - 1 <= decimals)) {
+        shown = computed;
+        return true;
+    }
     shown = roundedFraction(negative, n, d, decimals);
     return true;
 }

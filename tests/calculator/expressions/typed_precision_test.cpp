@@ -56,6 +56,15 @@ TEST(TypedPrecision, IntermediateValuesKeepGuardDigits) {
                        });
     expectBothRoads(30, {{"(211/113)^7", "79.145838166480390800130450794965"}});
     expectBothRoads(3, {{"2^(1/2)*1000", "1414.214"}});
+    // A rounded quotient divided back out of its product is the exact value: shown as it ends
+    // on both roads (the script's showed the precision's zeros, 98.250000000000).
+    expectBothRoads(12, {
+                            {"(8/60)*(786/8)/(8/60)", "98.25"},
+                            {"(786/8)+(8/60)*(786/8)/(8/60)", "196.50"},
+                            {"(484/8)+(60/890)*(484/8)/(60/890)", "121.0"},
+                            {"(1/3)*(995/4)*3", "248.750000000000"},
+                        });
+    expectBothRoads(16, {{"(995/4)+(7/9)*(995/4)/(7/9)", "497.50"}});
 }
 
 TEST(TypedPrecision, ExactLinesAreShownWhole) {

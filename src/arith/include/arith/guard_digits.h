@@ -235,7 +235,8 @@ bool isExactValueText(const std::string &text);
 // False otherwise. The evaluator's (src/expr).
 bool exactFraction(BigNumber &engine, const std::string &text, std::string &value);
 // The exact value rounded half up (away from zero) to `decimals`, when it lies within
-// 10^errorDigits units of the `workDecimals`-th decimal of the number `computed`: the decision on
-// a rounding boundary. False otherwise.
+// 10^errorDigits units of the `workDecimals`-th decimal of the number `computed` (`computed`
+// itself where it is that value, written with no more decimals): the decision on a rounding
+// boundary. False otherwise.
 bool exactlyRounded(const std::string &exactValue, const std::string &computed, size_t decimals, size_t workDecimals,
                     double errorDigits, std::string &shown);
