@@ -142,8 +142,9 @@ inline const std::vector<Row> kRows = {
     // K(a,b) = a*b+1
     {"EulerBrackets", {kNumberValues, kNumberValues},
      "if(type($1) == \"t_COMPLEX\" || type($2) == \"t_COMPLEX\", OPT($1 * $2 + 1), $1 * $2 + 1)"},
+    // (% again: gp leaves a zero divisor's power past a word's exponent unreduced, Mod(8,8))
     {"expmod", {kNumbers | kHuge, kNumbers | kBig, kNumbers | kBig},
-     "if(Z($2) < 0, OPT(lift(Mod(Z($1), P($3))^$2)), lift(Mod(Z($1), P($3))^$2))"},
+     "if(Z($2) < 0, OPT(lift(Mod(Z($1), P($3))^$2)), lift(Mod(Z($1), P($3))^$2) % $3)"},
     {"multiplicativeOrder", {kNumbers, kNumbers},
      "if(P($2) == 1, OPT(1), gcd(Z($1), $2) != 1, error(\"none\"), znorder(Mod($1, $2)))"},
     // primality and prime search

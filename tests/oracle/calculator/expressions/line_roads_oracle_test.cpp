@@ -355,7 +355,8 @@ TEST(LineRoadsOracle, ArgumentsThatAreExpressions) {
         const std::string expmod = "expmod(" + a + ",2^" + e + "," + m + ")";
         lines.value(expmod, 8, kNumericalMode);  // its first line says what it computes
         const std::string shown = lines.lastValueLine;
-        exact.add(expmod, shown, "lift(Mod(" + a + "," + m + ")^(2^" + e + "))");
+        // (% again: gp leaves a zero divisor's power unreduced past a word's exponent)
+        exact.add(expmod, shown, "lift(Mod(" + a + "," + m + ")^(2^" + e + "))%(" + m + ")");
     }
     for (int i = 0; i < 100; i++) {
         const std::string a = std::to_string(small(rng, 999)), b = std::to_string(small(rng, 999));

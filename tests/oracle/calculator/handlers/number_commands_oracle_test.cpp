@@ -34,8 +34,10 @@ TEST(NumberCommandsOracle, AnswersReadBackAgreeWithGp) {
         cases.add("gcd " + a + "," + b + "," + c, lines.value("gcd(" + a + "," + b + "," + c + ")", ""),
                   "gcd(gcd(" + a + "," + b + ")," + c + ")");
         cases.add("lcm " + a + "," + c, lines.value("lcm(" + a + "," + c + ")", ""), "lcm(" + a + "," + c + ")");
+        // (gp leaves a power of a zero divisor unreduced past a word's exponent: Mod(6,8)^(10^20-1)
+        // is Mod(8,8))
         cases.add("expmod " + a + "," + m + "," + p, lines.value("expmod(" + a + "," + m + "," + p + ")", "out> "),
-                  "lift(Mod(" + a + "," + p + ")^" + m + ")");
+                  "lift(Mod(" + a + "," + p + ")^" + m + ")%" + p);
         // an odd modulus; the order exists for the bases coprime to it
         const std::string odd = c + "1", base = a + "1";
         if (gcd(scratch, base, odd) == "1")
