@@ -18,10 +18,17 @@ struct Printer {
     std::ostream &out;
     const SeriesSettings &settings;
     std::string separator;
+    routines::BoundedListing &listing;
 
-    void line(const std::string &number, const std::string &value) const {
-        if (settings.lineNumber) out << "[" << number << "]\t";
-        out << value << separator;
+    // Writes a term; false, and the line that says so, when it would pass the listing's bound.
+    bool line(const std::string &number, const std::string &value) const {
+        const std::string label = settings.lineNumber ? "[" + number + "]\t" : "";
+        if (!listing.fits(label.size() + value.size() + separator.size())) {
+            listing.stopBefore(number);
+            return false;
+        }
+        out << label << value << separator;
+        return true;
     }
 };
 
@@ -86,7 +93,7 @@ bool endsWithoutValue(const Printer &printer, const std::string &number, const s
 }  // namespace
 
 void print_recursive_series(BigNumber &bn, std::ostream &out, SeriesSettings &settings, bool constantExpression,
-                                       bool plain, const TermValue &termValue) {
+                                       bool plain, const TermValue &termValue, size_t shownBytes) {
     // A count below one has no term; the countdown of the printer would never meet zero.
     int64_t c = settings.numberOfItems;
     if (c < 1) return;
@@ -94,7 +101,8 @@ void print_recursive_series(BigNumber &bn, std::ostream &out, SeriesSettings &se
         out << "Error: a series is limited to " << kMaxRangeItems << " terms." << std::endl;
         return;
     }
-    const Printer printer{out, settings, separatorOf(settings.delimiter)};
+    routines::BoundedListing listing(out, shownBytes);
+    const Printer printer{out, settings, separatorOf(settings.delimiter), listing};
     const std::string &E = settings.iterationExpression;
     const std::string &item = settings.generalItem;
     bool hasIndex = item.find('_') != std::string::npos;
@@ -106,25 +114,26 @@ void print_recursive_series(BigNumber &bn, std::ostream &out, SeriesSettings &se
     if (constantExpression) {
         std::string X = substituteName(E, item, P);
         std::string value = plain ? X : fractions ? fractionValue(bn, X) : numericalValue(bn, X);
-        for (; c > 1; c--, k++) printer.line(int64ToString(k), value);
+        for (; c > 1; c--, k++)
+            if (!printer.line(int64ToString(k), value)) return;
         out << value << "\n\n";
         return;
     }
     if (plain && !fractions) {
-        printer.line(int64ToString(k), P);
+        if (!printer.line(int64ToString(k), P)) return;
         int64_t j = k;
         for (c--; c > 0; c--) {
             engineStopPoint();
             std::string term = substituteName(E, item, P);
             if (hasIndex) term = substituteName(term, N, int64ToString(j++));
-            printer.line(int64ToString(++k), term);
+            if (!printer.line(int64ToString(++k), term)) return;
             P = "(" + term + ")";
         }
         out << std::endl;
         return;
     }
     if (plain) {
-        printer.line(int64ToString(k), fractionValue(bn, P));
+        if (!printer.line(int64ToString(k), fractionValue(bn, P))) return;
         uint64_t j = 1;
         for (c--; c > 0; c--) {
             engineStopPoint();
@@ -132,15 +141,15 @@ void print_recursive_series(BigNumber &bn, std::ostream &out, SeriesSettings &se
             std::string term = substituteName(E, item, P);
             if (hasIndex) term = substituteName(term, N, ull2string(j++));
             std::string value = fractionValue(bn, term);
-            if (endsWithoutValue(printer, int64ToString(++k), value)) return;
-            printer.line(int64ToString(k), value);
+            const std::string number = int64ToString(++k);
+            if (endsWithoutValue(printer, number, value) || !printer.line(number, value)) return;
             P = "(" + value + ")";
         }
         out << std::endl;
         return;
     }
     if (settings.indexStep.empty()) settings.indexStep = N + "+1";
-    printer.line(int64ToString(k), fractions ? fractionValue(bn, P) : numericalValue(bn, P));
+    if (!printer.line(int64ToString(k), fractions ? fractionValue(bn, P) : numericalValue(bn, P))) return;
     std::string F = settings.startIndex;
     for (c--; c > 0; c--) {
         engineStopPoint();
@@ -167,8 +176,7 @@ void print_recursive_series(BigNumber &bn, std::ostream &out, SeriesSettings &se
         } else {
             number = int64ToString(++k);
         }
-        if (endsWithoutValue(printer, number, value)) return;
-        printer.line(number, value);
+        if (endsWithoutValue(printer, number, value) || !printer.line(number, value)) return;
         P = "(" + value + ")";
     }
     out << std::endl;

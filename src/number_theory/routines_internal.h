@@ -2,7 +2,9 @@
 // the public interface).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -31,5 +33,19 @@ constexpr int64_t kMaxRangeItems = 1000000;
 // Items of an expanded list, and the characters all of them may hold together.
 constexpr size_t kMaxListItems = 1000000;
 constexpr size_t kMaxListChars = 64u << 20;
+
+// The bytes a listing of terms has written, within its bound (kMaxListingBytes for a typed line).
+class BoundedListing {
+  public:
+    BoundedListing(std::ostream &out, size_t limit) : out_(out), limit_(limit) {}
+    // Whether `bytes` more fit (they are counted then).
+    bool fits(size_t bytes);
+    // The line that ends a listing whose next term, `term`, did not fit.
+    void stopBefore(const std::string &term);
+
+  private:
+    std::ostream &out_;
+    size_t limit_, written_ = 0;
+};
 
 }  // namespace routines

@@ -17,6 +17,7 @@
 #include "tools.h"
 
 using namespace engine;
+using routines::BoundedListing;
 using routines::kMaxRangeItems;
 using routines::modeValue;
 using routines::numericalValue;
@@ -58,6 +59,10 @@ void writeSeparator(std::ostream &out, const std::string &delimiter) {
     if (delimiter == "\\n") out << std::endl;
     else if (delimiter == "\\t") out << "\t";
     else out << delimiter;
+}
+
+size_t separatorBytes(const std::string &delimiter) {
+    return delimiter == "\\n" || delimiter == "\\t" ? 1 : delimiter.size();
 }
 
 // The sum of a constant term: its value times the number of terms.
@@ -114,18 +119,35 @@ std::string walkedSum(BigNumber &bn, const std::string &term, const std::string 
 
 // The expansion of a sum: its terms joined by "+".
 void writeExpansion(BigNumber &bn, const std::string &term, const std::string &variable, const std::string &from,
-                    const std::string &to, std::ostream &out) {
+                    const std::string &to, std::ostream &out, size_t shownBytes = kMaxListingBytes) {
+    BoundedListing listing(out, shownBytes);
     walkIndex(bn, from, to, [&](const std::string &i, bool last) {
-        out << substituteName(term, variable, i) << (last ? "" : "+");
+        const std::string substituted = substituteName(term, variable, i);
+        if (!listing.fits(substituted.size() + 1)) {
+            listing.stopBefore(i);
+            return false;
+        }
+        out << substituted << (last ? "" : "+");
         return true;
     });
 }
 
 }  // namespace
 
+bool BoundedListing::fits(size_t bytes) {
+    if (bytes > limit_ - written_) return false;
+    written_ += bytes;
+    return true;
+}
+
+void BoundedListing::stopBefore(const std::string &term) {
+    out_ << "\nError: the terms from " << term << " on are not shown: the listing would pass " << limit_
+         << " bytes." << std::endl;
+}
+
 void printSeriesTerms(BigNumber &bn, const std::string &term, const std::string &variable, const std::string &minValue,
                                  const std::string &maxValue, const std::string &delimiter, bool constantTerm,
-                                 std::ostream &out, const TermValue &termValue) {
+                                 std::ostream &out, const TermValue &termValue, size_t shownBytes) {
     std::string count;
     if (!termCount(bn, minValue, maxValue, count)) {
         out << kBoundsError << std::endl;
@@ -144,24 +166,39 @@ void printSeriesTerms(BigNumber &bn, const std::string &term, const std::string 
         }
         std::string value = numericalValue(bn, term);
         if (fractions) value = decimal_to_fraction(bn, value);
-        for (int64_t k = 1; k < n; k++) {
+        BoundedListing listing(out, shownBytes);
+        for (int64_t k = 1; k <= n; k++) {
+            if (!listing.fits(value.size() + separatorBytes(delimiter))) {
+                listing.stopBefore(addition(bn, minValue, std::to_string(k - 1))); // the copy's index
+                return;
+            }
+            if (k == n) break;
             out << value;
             writeSeparator(out, delimiter);
         }
         out << value << "\n" << std::endl;
         return;
     }
+    BoundedListing listing(out, shownBytes);
+    bool stopped = false;
     walkIndex(bn, minValue, maxValue, [&](const std::string &i, bool) {
         const std::string substituted = substituteName(term, variable, i);
-        out << (termValue ? termValue(substituted) : modeValue(bn, substituted));
+        const std::string value = termValue ? termValue(substituted) : modeValue(bn, substituted);
+        if (!listing.fits(value.size() + separatorBytes(delimiter))) {
+            listing.stopBefore(i);
+            stopped = true;
+            return false;
+        }
+        out << value;
         writeSeparator(out, delimiter);
         return true;
     });
-    out << std::endl;
+    if (!stopped) out << std::endl;
 }
 
 std::string sumSeries(BigNumber &bn, const std::string &term, const std::string &variable, const std::string &from,
-                                 const std::string &to, bool constantTerm, bool expand, std::ostream &out) {
+                                 const std::string &to, bool constantTerm, bool expand, std::ostream &out,
+                                 size_t shownBytes) {
     std::string count;
     if (!termCount(bn, from, to, count)) return kBoundsError;
     if (constantTerm) {
@@ -169,7 +206,7 @@ std::string sumSeries(BigNumber &bn, const std::string &term, const std::string 
         return roundedOnce(bn, [&] { return constantSum(bn, term, count); });
     }
     if (tooManyTerms(bn, count)) return kTooManyTerms;
-    if (expand) writeExpansion(bn, term, variable, from, to, out);
+    if (expand) writeExpansion(bn, term, variable, from, to, out, shownBytes);
     return walkedSum(bn, term, variable, from, to, [&](const std::string &t) { return modeValue(bn, t); });
 }
 

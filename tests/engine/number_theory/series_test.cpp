@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "BigNumber.h"
 #include "number_theory/number_routines.h"
@@ -189,4 +191,89 @@ TEST(RecursiveSeries, CountsBelowOneWriteNothing) {
     }
     SeriesSettings huge = settings("a_n+1", "a_n", "1", 2000000, ",");
     EXPECT_EQ(printed(bn, huge, false), "Error: a series is limited to 1000000 terms.\n");
+}
+
+namespace {
+
+// The line that ends a listing cut before the term `term`, at `bound` bytes.
+std::string listingStop(const std::string &term, size_t bound) {
+    return "\nError: the terms from " + term + " on are not shown: the listing would pass " +
+           std::to_string(bound) + " bytes.\n";
+}
+
+}  // namespace
+
+// A listing of a few typed characters may ask for gigabytes (n^n to 100000 is 24 GB): it stops
+// at its bound with a line that says so, and no term past it is computed.
+TEST(SeriesListing, StopsAtItsBound) {
+    struct {
+        const char *term, *from;
+        bool constant;
+        const char *delimiter;
+        size_t bound;
+        const char *shown, *stop;  // no stop: all of it fits
+    } cases[] = {
+        {"n^2", "1", false, ",", 10, "1,4,9,16,", "5"},
+        {"n^2", "1", false, ",", 11, "1,4,9,16,", "5"},
+        {"n^2", "1", false, ",", 12, "1,4,9,16,25,", "6"},
+        {"n", "1", false, "\\n", 4, "1\n2\n", "3"},  // a line end is one byte
+        {"n", "1", false, ",", 0, "", "1"},
+        {"n", "8", false, ",", 7, "8,9,10,\n", nullptr},
+        // a constant term: its copies, numbered from the first bound
+        {"44", "3", true, ";", 7, "44;44;", "5"},
+        {"44", "3", true, ";", 24, "44;44;44;44;44;44;44;44\n\n", nullptr},
+        {"44", "2.5", true, ";", 3, "44;", "3.5"},
+    };
+    for (auto &c : cases) {
+        BigNumber bn;
+        std::ostringstream out;
+        printSeriesTerms(bn, c.term, "n", c.from, "10", c.delimiter, c.constant, out, nullptr, c.bound);
+        const std::string stop = c.stop ? listingStop(c.stop, c.bound) : "";
+        EXPECT_EQ(out.str(), c.shown + stop) << c.term << " " << c.bound;
+    }
+    // the term that does not fit is the last one computed
+    BigNumber bn;
+    std::ostringstream out;
+    size_t computed = 0;
+    const TermValue counted = [&computed](const std::string &) {
+        computed++;
+        return std::string("x");
+    };
+    printSeriesTerms(bn, "f(n)", "n", "1", "1000000", ",", false, out, counted, 10);
+    EXPECT_EQ(out.str(), "x,x,x,x,x," + listingStop("6", 10));
+    EXPECT_EQ(computed, 6u);
+    // the bound of a typed line: a constant of 100000 digits a million times over
+    const std::string power = "1" + std::string(100000, '0');
+    std::ostringstream copies;
+    printSeriesTerms(bn, power, "n", "1", "1000000", ",", true, copies);
+    const size_t fit = kMaxListingBytes / (power.size() + 1);
+    const std::string stop = listingStop(std::to_string(fit + 1), kMaxListingBytes);
+    EXPECT_EQ(copies.str().size(), fit * (power.size() + 1) + stop.size());
+    EXPECT_TRUE(copies.str().ends_with("," + stop));
+}
+
+TEST(SeriesListing, RecurrencesAndExpansionsStopAtTheirBound) {
+    BigNumber bn;
+    // a plain recurrence doubles its text at each term
+    SeriesSettings doubling = settings("a_n+a_n", "a_n", "1", 100, ";");
+    doubling.plain = true;
+    std::ostringstream plain;
+    print_recursive_series(bn, plain, doubling, false, true, nullptr, 40);
+    EXPECT_EQ(plain.str(), "(1);(1)+(1);((1)+(1))+((1)+(1));" + listingStop("4", 40));
+
+    SeriesSettings tens = settings("a_n*10", "a_n", "1", 1000000, ",");
+    tens.lineNumber = true;
+    std::ostringstream numbered;
+    print_recursive_series(bn, numbered, tens, false, false, nullptr, 21);
+    EXPECT_EQ(numbered.str(), "[1]\t1,[2]\t10,[3]\t100," + listingStop("4", 21));
+
+    SeriesSettings constant = settings("7", "a_n", "1", 1000000, ",");
+    std::ostringstream sevens;
+    print_recursive_series(bn, sevens, constant, true, false, nullptr, 5);
+    EXPECT_EQ(sevens.str(), "7,7," + listingStop("3", 5));
+
+    // a sum adds every term past its expansion's bound
+    std::ostringstream expanded;
+    EXPECT_EQ(sumSeries(bn, "n^2", "n", "1", "5", false, true, expanded, 9), "55");
+    EXPECT_EQ(expanded.str(), "1^2+2^2+" + listingStop("3", 9));
 }

@@ -3,6 +3,7 @@
 // The free routines of the folder that build an engine of their own are in number_routines.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <ostream>
@@ -15,13 +16,19 @@
 class BigNumber;
 struct SeriesSettings;
 
+// A listing of terms (printSeriesTerms, print_recursive_series, the expansion of sumSeries)
+// writes at most this many bytes, as much as a typed line's print shows, unless told fewer: the
+// terms past them are neither computed nor written, and a line says where it stopped (n^n for
+// n up to 100000 would be 24 GB of text).
+constexpr size_t kMaxListingBytes = size_t(16) << 20;
+
 // ---- number theory (number_theory/: floor_log euclid_steps.cpp, piFunction pi.cpp,
 //      sumSeries series.cpp, factorisePowerText factor.cpp) ----
 int64_t floor_log(BigNumber &bn, const std::string &n, int64_t a);
 std::string &piFunction(BigNumber &bn, const std::string &x);
 std::string sumSeries(BigNumber &bn, const std::string &term, const std::string &variable,
                       const std::string &from, const std::string &to, bool constantTerm, bool expand,
-                      std::ostream &out);
+                      std::ostream &out, size_t shownBytes = kMaxListingBytes);
 std::string &factorisePowerText(BigNumber &bn, const std::string &n, std::map<std::string, int32_t> &table,
                                 int threshold, bool print);
 
@@ -108,9 +115,11 @@ std::string &orderModulo(BigNumber &bn, const std::string &a, const std::string 
 // series.cpp (with sumSeries above), recursive_series.cpp
 void printSeriesTerms(BigNumber &bn, const std::string &term, const std::string &variable,
                       const std::string &minValue, const std::string &maxValue, const std::string &delimiter,
-                      bool constantTerm, std::ostream &out, const TermValue &termValue = nullptr);
+                      bool constantTerm, std::ostream &out, const TermValue &termValue = nullptr,
+                      size_t shownBytes = kMaxListingBytes);
 void print_recursive_series(BigNumber &bn, std::ostream &out, SeriesSettings &settings,
-                            bool constantExpression, bool plain, const TermValue &termValue = nullptr);
+                            bool constantExpression, bool plain, const TermValue &termValue = nullptr,
+                            size_t shownBytes = kMaxListingBytes);
 // number_lists.cpp
 bool splitAtChar(BigNumber &bn, const std::string &text, std::vector<std::string> &list, char separator);
 bool expandItemList(BigNumber &bn, const std::string &text, std::vector<std::string> &list, char separator);
