@@ -12,6 +12,13 @@
 
 namespace {
 
+// A name assigned a text that holds the name grows at every such line (M=;[M+M triples M), in a
+// session as here; over the fuzzer's thousands of lines it would reach gigabytes and make every
+// line a copy of them. Such a variable goes once its texts pass this; and as ":list" writes every
+// name, the table is emptied once it holds more of them than a session would.
+constexpr size_t kMaxKeptText = size_t(1) << 16;
+constexpr size_t kMaxKeptNames = 200;
+
 Calculator &fuzzedCalculator() {
     static Calculator *calculator = [] {
         auto *c = new Calculator;
@@ -41,5 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     calculator.clearAnswerStreams();
     calculator.dealWithInputCommand(linesOf(text));
     calculator.clearAnswerStreams();
+    std::erase_if(calculator.variables, [](const auto &entry) {
+        return entry.second.valueText.size() + entry.second.text.size() > kMaxKeptText;
+    });
+    if (calculator.variables.size() > kMaxKeptNames) calculator.variables.clear();
     return 0;
 }

@@ -16,7 +16,8 @@
 namespace {
 
 constexpr size_t kMaxEntries = 64;
-constexpr size_t kMaxEntryLength = 40;
+// Long enough for numbers of hundreds of digits, whose comparisons take other roads than short ones.
+constexpr size_t kMaxEntryLength = 400;
 
 std::vector<std::string> entriesOf(const std::string &text) {
     std::vector<std::string> v;
