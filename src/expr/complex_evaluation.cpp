@@ -36,6 +36,34 @@ std::string negated(const std::string &operand) {
 
 constexpr int64_t kMaxComplexExponent = 100000;
 
+// Parts that hold names stay texts, and a step that adds or multiplies them rescans its
+// operands' terms: past this many characters one step takes seconds and grows with the square
+// of the length, so a line such as (B+pi*i)^351*B would compute for minutes where no stop can
+// reach it. A power's squarings keep their texts whole and stay fast four times that size: they
+// stop at a longer bound.
+constexpr size_t kMaxNamedComplexText = size_t(64) << 10;
+constexpr size_t kMaxNamedComplexPowerText = size_t(1) << 20;
+
+bool holdsName(std::string_view t) {
+    for (char c : t)
+        if ((c >= 'a' && c <= 'z' && c != 'i' && c != 'e') || (c >= 'A' && c <= 'Z' && c != 'E')) return true;
+    return false;
+}
+
+// Whether a step on these operands would pass the bound above.
+bool namedTextTooLong(std::string_view a, std::string_view b) {
+    return a.size() + b.size() > kMaxNamedComplexText && (holdsName(a) || holdsName(b));
+}
+
+// The length of a term list's text, without writing it.
+size_t termsLength(const complex_term *t) {
+    size_t n = 0;
+    for (; t; t = t->next) n += t->coefficient.size() + 4;
+    return n;
+}
+
+constexpr char kTooBig[] = "Warning> n is too big.";
+
 }  // namespace
 
 // A^k for an integer k by repeated squaring; a negative k gives the reciprocal.
@@ -56,7 +84,10 @@ std::string complexPower(BigNumber &bn, const std::string &a, const std::string 
     }
     ComplexTerms acc(complex_parse("1"));
     ComplexTerms base(complex_parse(a.c_str()));
+    const bool named = holdsName(a);
     for (int64_t e = k; e > 0; e >>= 1) {
+        engineStopPoint();
+        if (named && termsLength(acc.get()) + termsLength(base.get()) > kMaxNamedComplexPowerText) return kTooBig;
         if (e & 1) acc.reset(complex_multiply(acc.get(), base.get()));
         if (e > 1) base.reset(complex_multiply(base.get(), base.get()));
     }
@@ -80,6 +111,7 @@ std::string complexBinaryOp(BigNumber &bn, const OperandSlots &slots) {
         }
     }
     if (op == "^") return complexPower(bn, a, b);
+    if (namedTextTooLong(a, b)) return kTooBig;
     const ComplexTerms A(complex_parse(a.c_str())), B(complex_parse(b.c_str()));
     // a quotient by zero is Inf, or NaN for 0/0, as a real one is: no text of NaN parts
     if (op == "/" && complex_to_string(B.get()) == "0") return complex_to_string(A.get()) == "0" ? "NaN" : "Inf";

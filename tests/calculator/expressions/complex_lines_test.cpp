@@ -129,6 +129,20 @@ TEST(ComplexLines, ComplexModeDecimals) {
                                              });
 }
 
+// Parts that hold names stay texts that grow with each step: a step on texts past their bound is
+// refused at once (the first line once computed for minutes, out of a stop's reach), while short
+// ones are still computed.
+TEST(ComplexLines, ComplexModeNamedPartsHaveABound) {
+    const std::string tooBig = texts::engineAnswer("Warning> n is too big.");
+    expectTranscriptAfter({":mode complex"}, {
+                                                 {"piBBBBBBBx^351BBBBBB101 ", tooBig},
+                                                 {"piBx^128B", tooBig},
+                                                 {"piBx^1000", tooBig},
+                                                 {"a*(b+i)", texts::engineAnswer("a*b+ai")},
+                                                 {"(1+i)^10", texts::engineAnswer("0+32i")},
+                                             });
+}
+
 // A line whose only letter is the imaginary unit is a complex number in every mode: the
 // polynomial mode computes it as the numerical and fraction modes do (never 1+i^(-1) for
 // (1+i)^(-1)), and a step the complex mode's walk refuses is computed all the same.
