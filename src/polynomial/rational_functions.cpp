@@ -4,11 +4,14 @@
 
 #include "BigNumber.h"
 #include "engine/number_text.h"
+#include "engine/syntax_checks.h"
 #include "expr/evaluation.h"
 #include "working_engine.h"
 #include "polynomial/polynomial.h"
 #include "polynomial/coefficients.h"
 #include "polynomial/multipolyn.h"
+#include "globals.h"
+#include "text_helpers.h"
 #include "tools.h"
 
 namespace {
@@ -21,18 +24,32 @@ struct RationalOperand {
     bool hasQuotient() const { return denominator && !polyn_is_one(denominator.get()); }
 };
 
+// A side of a quotient as a list of terms. A side without the variable is one constant, its
+// inner brackets kept: taken out, they regroup it (the coefficient a*b*b|(b*b) read as
+// a*b*b|b*b divides by one b, (p+q)|(r) as p+q|r divides q alone).
+poly *parsedSide(std::string side, bool &ok) {
+    while (enclosedInBrackets(side)) side = side.substr(1, side.size() - 2);
+    if (side.find('(') != std::string::npos && side.find(session().main_var) == std::string::npos &&
+        side.find('i') == std::string::npos && findAnyOf(side, "[]/") == std::string_view::npos &&
+        checkInfixSyntax(polyn_engine(), side)) {
+        ok = true;
+        return new_term(side, 0);
+    }
+    return polyn_parse(polyn::withoutBrackets(side), ok);
+}
+
 RationalOperand readOperand(const std::string &text) {
     RationalOperand o;
     size_t slash = text.find('/');
     bool ok = false;
-    TermList n(polyn_parse(polyn::withoutBrackets(text.substr(0, slash)), ok));
+    TermList n(parsedSide(text.substr(0, slash), ok));
     if (!ok) {
         o.refused = true;
         return o;
     }
     o.numerator.reset(polyn::sortedWithMergesEvaluated(n.get()));
     if (slash == std::string::npos) return o;
-    TermList d(polyn_parse(polyn::withoutBrackets(text.substr(slash + 1)), ok));
+    TermList d(parsedSide(text.substr(slash + 1), ok));
     if (ok && d) o.denominator.reset(polyn::sortedWithMergesEvaluated(d.get()));
     return o;
 }

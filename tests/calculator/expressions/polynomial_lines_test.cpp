@@ -43,6 +43,17 @@ TEST(PolynomialLines, Transcripts) {
         // no term 2i times the text *(b-1), and a line of names keeps the product whole
         {0, "2i*(b-1)*a", texts::engineAnswer("((2i)*((b-1)))*(a)")},
         {0, "(-3+2i)*(a+b)/2", texts::engineAnswer("((-3+2i)*((a+b)))/(2)")},
+        // a quotient of names read again keeps the brackets of its coefficients: with them
+        // taken out, a*b*b|(b*b) divided by one b only, so b+a/b*b had the value a+1/b
+        {0, "a/b*b", texts::engineAnswer("(a*b*b|(b*b))/(b*b|(b*b))")},
+        {0, "b+a/b*b", texts::engineAnswer("((b*b*b*b*b+b*b*a*b*b)|(b*b*b*b))/(b*b|(b*b))")},
+        {0, "a/b*b-b", texts::engineAnswer("((a*b*b*b*b-b*b*b*b*b)|(b*b*b*b))/(b*b|(b*b))")},
+        {0, "b-b/a*(6*b)", texts::engineAnswer("((b*a*a*a*a-6*b*b*a*a*a)|(a*a*a*a))/(a*a|(a*a))")},
+        {0, "3+a*(a/b*b)*b",
+         texts::engineAnswer("((3*b*b*b*b*b*b*b*b*b*b*b*b*b*b*b*b+b*b*b*b*b*b*b*b*a*a*b*b*b*b*b*b*b*b*b)|"
+                             "(b*b*b*b*b*b*b*b*b*b*b*b*b*b*b*b))/(b*b*b*b*b*b*b*b|(b*b*b*b*b*b*b*b))")},
+        {0, "(a*b*b|(b*b))/(b*b|(b*b))", texts::engineAnswer("(a*b*b*b*b|(b*b*b*b))/(b*b*b*b|(b*b*b*b))")},
+        {0, "(a/b*b+b)*a", texts::engineAnswer("(((a*b*b*b*b+b*b*b*b*b)|(b*b*b*b))/(b*b|(b*b)))*(a)")},
     };
     Calculator calculator;
     for (const Row &row : rows) {
