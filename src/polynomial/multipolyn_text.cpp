@@ -176,20 +176,29 @@ void appendTermText(poly_pt *first, bool internal, std::string &out) {
     if (first) first->coefficient = accumulator;
     one = accumulator == "1" || accumulator == "+1";
     const bool minusOne = accumulator == "-1";
-    std::string names;
+    bool names = false;
+    for (const poly_pt *f = first; f && !names; f = f->next) names = f->exponent != "0";
+    if (minusOne) {
+        out += '-';
+    } else if (!one) {
+        // a complex coefficient before names in brackets, so that the text reads back as one
+        // factor; an integer, the common case, needs no look
+        bool integer = true;
+        for (size_t k = 1; k < accumulator.size() && integer; k++) integer = accumulator[k] >= '0' && accumulator[k] <= '9';
+        const bool bracketed = names && !integer && polyn::bracketedBeforeVariable(accumulator);
+        if (bracketed) out += '(';
+        out += accumulator;
+        if (bracketed) out += ')';
+    }
+    if (!names && (one || minusOne)) out += '1';
     for (const poly_pt *f = first; f; f = f->next) {
         if (f->exponent == "0") continue;
-        multipolyn::appendVariableName(names, f->index, internal);
+        multipolyn::appendVariableName(out, f->index, internal);
         if (f->exponent != "1") {
-            names += '^';
-            names += f->exponent;
+            out += '^';
+            out += f->exponent;
         }
     }
-    if (minusOne) out += '-';
-    // a complex coefficient before names in brackets, so that the text reads back as one factor
-    else if (!one) out += !names.empty() && polyn::bracketedBeforeVariable(accumulator) ? "(" + accumulator + ")" : accumulator;
-    if (names.empty() && (one || minusOne)) out += '1';
-    out += names;
 }
 
 std::string termText(poly_pt *first, bool internal) {
