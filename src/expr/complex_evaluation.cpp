@@ -76,7 +76,7 @@ std::string complexPower(BigNumber &bn, const std::string &a, const std::string 
         // of the exponent. Any other base would outgrow every bound.
         const ComplexTerms z(complex_parse(a.c_str()));
         const std::string unit = complex_to_string(z.get());
-        if (unit != "1" && unit != "-1" && unit != "0+1i" && unit != "0-1i") return "Warning> n is too big.";
+        if (unit != "1" && unit != "-1" && unit != "0+1i" && unit != "0-1i") return kTooBig;
         const std::string_view digits = unsignedPart(b);
         const int64_t lastTwo = int64_t(digits.size() > 1 ? (digits[digits.size() - 2] - '0') * 10 : 0) +
                                 (digits.back() - '0');

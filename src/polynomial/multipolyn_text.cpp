@@ -183,8 +183,7 @@ void appendTermText(poly_pt *first, bool internal, std::string &out) {
     } else if (!one) {
         // a complex coefficient before names in brackets, so that the text reads back as one
         // factor; an integer, the common case, needs no look
-        bool integer = true;
-        for (size_t k = 1; k < accumulator.size() && integer; k++) integer = accumulator[k] >= '0' && accumulator[k] <= '9';
+        const bool integer = isAllDigits(std::string_view(accumulator).substr(1));
         const bool bracketed = names && !integer && polyn::bracketedBeforeVariable(accumulator);
         if (bracketed) out += '(';
         out += accumulator;
