@@ -82,22 +82,151 @@ size_t complexGroupLength(std::string_view text) {
     return group.find('i') != std::string::npos && isComplexNumberText(group) ? close + 1 : 0;
 }
 
-std::string withoutBrackets(const std::string &text) {
-    if (text.find('i') == std::string::npos) return removeParentheses(text);
-    std::string r;
-    r.reserve(text.size());
-    for (size_t k = 0; k < text.size(); k++) {
-        const char c = text[k];
-        if (c == '(') {
-            if (const size_t length = complexGroupLength(std::string_view(text).substr(k)); length > 0) {
-                r.append(text, k, length);
-                k += length - 1;
+namespace {
+
+// The brackets of a text that can go without changing what it reads as. The reading is the
+// evaluator's: ^ before the products, which run left to right ("|" a division like "/"),
+// then the sums. A group goes when it only repeats the brackets around it, holds one name or
+// number, is a product standing where a product reads on unchanged (a*(b|c) as a*b|c, but
+// never a|(b*c)), or is a sum standing as a term of a sum ((a+b)+c, never a-(b+c) or
+// (a+b)*c). Taken out everywhere, a coefficient b*b|(b*b) became b*b|b*b, b times b|b.
+class LooseBrackets {
+  public:
+    explicit LooseBrackets(const std::string &text) : text_(text), complex_(text.find('i') != std::string::npos) {}
+
+    // False when the brackets do not pair up.
+    bool paired() {
+        partner_.assign(text_.size(), std::string::npos);
+        std::vector<size_t> open;
+        for (size_t k = 0; k < text_.size(); k++) {
+            if (text_[k] == '(') {
+                open.push_back(k);
+            } else if (text_[k] == ')') {
+                if (open.empty()) return false;
+                partner_[open.back()] = k;
+                open.pop_back();
             }
-        } else if (c != ')') {
-            r += c;
+        }
+        return open.empty();
+    }
+
+    std::string written() {
+        out_.reserve(text_.size());
+        emit(0, text_.size(), '\0', 0);
+        return out_;
+    }
+
+  private:
+    // Past this depth the groups stay as they are: a kept bracket never changes the value.
+    static constexpr int kDeepest = 64;
+
+    struct Shape {
+        bool sum = false, sign = false, product = false, power = false;
+    };
+
+    static bool isTokenChar(char c) { return engine::isDigit(c) || engine::isLetter(c) || c == '_' || c == '.'; }
+
+    // One number, or one letter with an optional "_k" (the internal names): a run of two
+    // letters is a product of names.
+    static bool isOneToken(std::string_view t) {
+        if (t.empty()) return false;
+        if (std::all_of(t.begin(), t.end(), [](char c) { return engine::isDigit(c) || c == '.'; })) return true;
+        if (!engine::isLetter(t[0])) return false;
+        if (t.size() == 1) return true;
+        return t[1] == '_' && t.size() > 2 && isAllDigits(t.substr(2));
+    }
+
+    // What the group's text [from, to) holds outside its own inner groups.
+    Shape shapeOf(size_t from, size_t to) const {
+        Shape s;
+        char before = '\0';
+        size_t tokenStart = from;
+        for (size_t k = from; k < to; k++) {
+            const char c = text_[k];
+            if (c == '(') {
+                if (isTokenChar(before) || before == ')') s.product = true;
+                k = partner_[k];
+                before = ')';
+                continue;
+            }
+            if (c == '+' || c == '-') {
+                if (k == from) s.sign = true;
+                else if (before == '*' || before == '/' || before == '|' || before == '^') s.product = true;
+                else s.sum = true;
+            } else if (c == '*' || c == '/' || c == '|') {
+                s.product = true;
+            } else if (c == '^') {
+                s.power = true;
+            } else if (isTokenChar(c)) {
+                if (before == ')') s.product = true;
+                if (!isTokenChar(before)) tokenStart = k;
+                if (k + 1 == to || !isTokenChar(text_[k + 1]))
+                    if (!isOneToken(std::string_view(text_).substr(tokenStart, k + 1 - tokenStart))) s.product = true;
+            }
+            before = c;
+        }
+        return s;
+    }
+
+    bool loose(size_t from, size_t to, char prev, char next) const {
+        if (from == to) return true;
+        if (text_[from] == '(' && partner_[from] + 1 == to) return true;  // ((g)): the outer pair repeats
+        const Shape s = shapeOf(from, to);
+        if (next == '^') return !s.sum && !s.sign && !s.product && !s.power;
+        if (s.sum)
+            return (prev == '\0' || prev == '(' || prev == '+') &&
+                   (next == '\0' || next == ')' || next == '+' || next == '-');
+        if (s.sign) return prev == '\0' || prev == '(' || prev == '+' || prev == '-';
+        if (s.product) return prev != '/' && prev != '|' && prev != '^';
+        return !s.power || prev != '^';
+    }
+
+    // Writes text [from, to); `after` is the character that will follow it once written.
+    void emit(size_t from, size_t to, char after, int depth) {
+        for (size_t k = from; k < to; k++) {
+            const char c = text_[k];
+            if (c != '(') {
+                out_ += c;
+                continue;
+            }
+            const size_t close = partner_[k];
+            // the brackets of a complex coefficient hold its sum together
+            if (complex_) {
+                if (const size_t length = complexGroupLength(std::string_view(text_).substr(k));
+                    length > 0 && k + length == close + 1) {
+                    out_.append(text_, k, length);
+                    k = close;
+                    continue;
+                }
+            }
+            if (depth >= kDeepest) {
+                out_.append(text_, k, close + 1 - k);
+                k = close;
+                continue;
+            }
+            const char next = close + 1 < to ? text_[close + 1] : after;
+            const bool drop = loose(k + 1, close, out_.empty() ? '\0' : out_.back(), next);
+            if (!drop) out_ += '(';
+            emit(k + 1, close, drop ? next : ')', depth + 1);
+            if (!drop) out_ += ')';
+            k = close;
         }
     }
-    return r;
+
+    const std::string &text_;
+    const bool complex_;
+    std::vector<size_t> partner_;
+    std::string out_;
+};
+
+}  // namespace
+
+std::string withoutBrackets(const std::string &text) {
+    if (findAnyOf(text, "()") == std::string_view::npos) return text;
+    LooseBrackets brackets(text);
+    // brackets that do not pair up read as no brackets (the reader then refuses or not alike)
+    if (!brackets.paired()) return removeParentheses(text);
+    return brackets.written();
 }
 
 // The parts of a text shaped like a plain number: an optional '-', digits without a

@@ -53,6 +53,12 @@ TEST(PolynomialLines, Transcripts) {
          texts::engineAnswer("((3*b*b*b*b*b*b*b*b*b*b*b*b*b*b*b*b+b*b*b*b*b*b*b*b*a*a*b*b*b*b*b*b*b*b*b)|"
                              "(b*b*b*b*b*b*b*b*b*b*b*b*b*b*b*b))/(b*b*b*b*b*b*b*b|(b*b*b*b*b*b*b*b))")},
         {0, "(a*b*b|(b*b))/(b*b|(b*b))", texts::engineAnswer("(a*b*b*b*b|(b*b*b*b))/(b*b*b*b|(b*b*b*b))")},
+        // and so do the coefficients of a quotient in the variable: -(x+a/b*a) was -b*b*x-a*a/b
+        // and x/b/b*x was b*b*x^2
+        {0, "-((x)+(a)/b*a)", texts::engineAnswer("(-(b*b)|((b*b))x^1-(a*a*b)|((b*b)))/(b*b|(b*b))")},
+        {0, "x/b/b*x", texts::engineAnswer("(b*b*b*b|(b*b*b*b*b*b)x^2)/(b*b*b*b*b*b|(b*b*b*b*b*b))")},
+        {0, "(x+(a/(6)))/a*x/(a)",
+         texts::engineAnswer("(a*a*a|(a*a*a*a*a)x^2+a*a*a*a|(a*a*a*6*a*a)x^1)/(a*a*a*a*a|(a*a*a*a*a))")},
         {0, "(a/b*b+b)*a", texts::engineAnswer("(((a*b*b*b*b+b*b*b*b*b)|(b*b*b*b))/(b*b|(b*b)))*(a)")},
     };
     Calculator calculator;

@@ -103,6 +103,31 @@ TEST(RationalOperation, CoefficientSumsAndLimits) {
     EXPECT_EQ(apply("x^2", "%", "0x+1"), kPolynDivisionStalls);  // the divisor's zero leading term
 }
 
+// An operand is read without the brackets that change nothing, and with those that hold a
+// group together against the products and sums around it: all taken out, the coefficient
+// b*b|(b*b) read as b*b|b*b, b times b|b, and x-(a+b) as x-a+b.
+TEST(RationalOperation, OperandBracketsThatStay) {
+    const struct {
+        const char *text, *read;
+    } cases[] = {
+        {"b*b|(b*b)x+a*a*b|(b*b)", "b*b|(b*b)x+a*a*b|(b*b)"},
+        {"-(b*b*b)|(b)x^1-(a*a*b)|((b*b))", "-b*b*b|bx^1-a*a*b|(b*b)"},
+        {"(a*(b*b))|((b))x^2", "a*b*b|bx^2"},
+        {"(b|(b*b))x", "b|(b*b)x"},
+        {"a|(b|c)x", "a|(b|c)x"},
+        {"x+(a+b)-c", "x+a+b-c"},
+        {"x-(a+b)", "x-(a+b)"},
+        {"(a+b)*x", "(a+b)*x"},
+        {"((x+1))", "x+1"},
+        {"-(-b)x+a*(-b)", "--bx+a*(-b)"},
+        {"(x)^2+(2x)^2+a^(b^2)+(x_1)^2", "x^2+(2x)^2+a^(b^2)+x_1^2"},
+        {"(1+i)x^2+(2i)x+(y*i+y)x", "(1+i)x^2+(2i)x+(y*i+y)x"},
+        {"(a*b", "a*b"},  // brackets that do not pair up all go, as before
+        {"a*b)x", "a*bx"},
+    };
+    for (const auto &c : cases) EXPECT_EQ(polyn::withoutBrackets(c.text), c.read) << c.text;
+}
+
 namespace {
 
 // sum over k = 0..degree of ((k^3 + b k + c) mod 97 mod 7 - 3) x^k: dense, one-digit

@@ -76,8 +76,9 @@ bool bracketedBeforeVariable(const std::string &c);
 // The length of the bracketed complex number that opens the text ("(1+i)x": 5), 0 when it
 // opens with none: such brackets hold one coefficient.
 size_t complexGroupLength(std::string_view text);
-// The text without its brackets, as the rational operations read their operands, but for the
-// brackets of a complex coefficient, which hold its sum together.
+// The text without the brackets that it reads the same without, as the rational operations
+// read their operands: the brackets of a complex coefficient and of a group that the
+// products and sums around it would take apart (a|(b*c), (a+b)*c) stay.
 std::string withoutBrackets(const std::string &text);
 
 // a + b for exponents; false when the sum leaves the 64-bit range.
