@@ -43,7 +43,27 @@ int64_t readPowerValue(const char *&p) {
     return ((v % 4) + 4) % 4;
 }
 
-complex_term *readTerm(const char *&p) {
+// Whether the text's brackets pair up and none holds an i. The parts of a complex number that
+// hold names are texts with their sums in brackets ((29+10*(7+b))|10+ai): the terms of such a
+// text begin only at the signs outside brackets. Any other text is read at every sign, as the
+// written forms of numbers ((1+i)|3) are.
+bool groupsHoldParts(const char *text) {
+    int64_t depth = 0;
+    bool any = false;
+    for (const char *p = text; *p; p++) {
+        if (*p == '(') {
+            depth++;
+            any = true;
+        } else if (*p == ')' && --depth < 0) {
+            return false;
+        } else if (*p == 'i' && depth > 0) {
+            return false;
+        }
+    }
+    return any && depth == 0;
+}
+
+complex_term *readTerm(const char *&p, bool grouped) {
     skipBlanks(p);
     bool negative = false;
     if (*p == '-') {
@@ -54,7 +74,10 @@ complex_term *readTerm(const char *&p) {
     }
     std::string magnitude;
     if (*p == '-') magnitude += *p++;
-    while (*p && *p != 'i' && *p != '+' && *p != '-') magnitude += *p++;
+    for (int64_t depth = 0; *p && (depth > 0 || (*p != 'i' && *p != '+' && *p != '-'));) {
+        if (grouped) depth += *p == '(' ? 1 : *p == ')' ? -1 : 0;
+        magnitude += *p++;
+    }
     if (magnitude.empty()) magnitude = *p == 'i' ? "1" : "0";
     std::string coefficient = negative ? "-" + magnitude : magnitude;
     skipBlanks(p);
@@ -108,9 +131,10 @@ complex_term *complex_parse(const char *text) {
     ComplexTerms head;
     complex_term **tail = nullptr;
     const char *p = text ? text : "";
+    const bool grouped = groupsHoldParts(p);
     while (*p) {
         const char *before = p;
-        complex_term *t = readTerm(p);
+        complex_term *t = readTerm(p, grouped);
         if (!t) break;
         if (tail == nullptr) head.reset(t);
         else *tail = t;

@@ -121,6 +121,20 @@ TEST(ComplexLines, SquareRootOfAComplexNumber) {
                                               });
 }
 
+// A step of the complex mode reads the parts of its operands whole, their bracketed sums
+// included: a step on 2.9+(7+b) was (((29+10*(7)+b))|10+a), on (b+3)*i a real part of halves
+// of the bracket, and ((2/5)+x)^3 was written over a bar that reads it as divided by 5 and
+// multiplied by 25.
+TEST(ComplexLines, ComplexModeNamedPartsReadWhole) {
+    expectTranscriptAfter({":mode complex"}, {
+                                                 {"2.9+(7+b)+a", texts::engineAnswer("(29+10*b+70+10*a)|10")},
+                                                 {"(b+3)*i/2", texts::engineAnswer("0+2*(b+3)|4i")},
+                                                 {"i+i*b-1", texts::engineAnswer("-1+(1+b)i")},
+                                                 {"(i+x)*(x+b)+b", texts::engineAnswer("(x*(x+b)+b)+(x+b)i")},
+                                                 {"((2/5)+x)^3", texts::engineAnswer("((2+5*x)*((2+5*x)*(2+5*x)))|125")},
+                                             });
+}
+
 // Complex mode reads a decimal coefficient as the fraction it writes.
 TEST(ComplexLines, ComplexModeDecimals) {
     expectTranscriptAfter({":mode complex"}, {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "arith/complex_terms.h"
 
@@ -53,5 +55,29 @@ TEST(ComplexTerms, Collapsed) {
         EXPECT_EQ(complex_to_string(r), reduced) << text;
         complex_free(t);
         complex_free(r);
+    }
+}
+
+// The parts of a number that hold names are written with their sums in brackets: a term begins
+// only at a sign outside them (0+((b+3))i was read as ((b, +3)) and i, so the bracket's two
+// halves fell into the two parts). A text whose brackets hold an i, or do not pair up, is read at
+// every sign as before.
+TEST(ComplexTerms, PartsWithNamesAreReadWhole) {
+    const struct {
+        const char *text;
+        std::vector<std::pair<std::string, int64_t>> terms;
+    } cases[] = {
+        {"0+((b+3))i", {{"0", 0}, {"((b+3))", 1}}},
+        {"(29+10*(7+b))|10+a", {{"(29+10*(7+b))|10", 0}, {"a", 0}}},
+        {"-(x-1)*(x+1)i^2-(a-b)", {{"(x-1)*(x+1)", 0}, {"-(a-b)", 0}}},
+        {"(1+i)|3", {{"(1", 0}, {"1", 1}, {")|3", 0}}},
+        {"(b+1", {{"(b", 0}, {"1", 0}}},
+    };
+    for (const auto &c : cases) {
+        complex_term *list = complex_parse(c.text);
+        std::vector<std::pair<std::string, int64_t>> read;
+        for (const complex_term *t = list; t; t = t->next) read.emplace_back(t->coefficient, t->i_power);
+        EXPECT_EQ(read, c.terms) << c.text;
+        complex_free(list);
     }
 }
