@@ -40,6 +40,18 @@ void parts(const std::string &t, std::string &num, std::string &den) {
 
 bool hasBar(const std::string &t) { return t.find('|') != std::string::npos; }
 
+// Whether a sign outside brackets follows a term (an operand's own sign, x*-1 or x^-1, does not).
+bool holdsSum(std::string_view t) {
+    int64_t depth = 0;
+    for (size_t k = 0; k < t.size(); k++) {
+        const char c = t[k];
+        depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+        if (depth == 0 && k > 0 && (c == '+' || c == '-') && (isNameChar(t[k - 1]) || t[k - 1] == ')' || t[k - 1] == '.'))
+            return true;
+    }
+    return false;
+}
+
 // The text inside one pair of brackets that encloses all of it, else the text.
 std::string unbracketed(const std::string &t) {
     return enclosedInBrackets(t) ? t.substr(1, t.size() - 2) : t;
@@ -100,6 +112,12 @@ std::string fractionPower(BigNumber &bn, const std::string &a, const std::string
     parts(a, aw, av);
     parts(b, au, at);
     bool aNeg = isNegative(a), bNeg = isNegative(b);
+    // The '-' before a sum is its first term's, not the whole's: (-x*x-x*a-a*x-a*a)^2 was the
+    // square of x*x-x*a-a*x-a*a.
+    if (aNeg && holdsSum(aw)) {
+        aNeg = false;
+        aw = a.substr(0, a.find('|'));
+    }
     // Zero to a negative power is one divided by zero, answered as the division answers it.
     if ((a == "0" || a == "0|1") && bNeg && au != "0") return fr_division(bn, "1", "0");
     // (a product that came to 0, 0*x, to the power 0|1 is 0^0 as a typed one is)

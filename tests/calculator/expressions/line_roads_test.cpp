@@ -315,8 +315,9 @@ TEST(LineRoads, ZeroTimesNoNumber) {
 // A power of a text with letters in fraction mode takes its base whole: (3*x^2)^3 was written
 // 3*x^2^3 and shown as 3*x^8, (a*b)^c as a*b^c; 10x^2 is 10 times x^2 as 2x^2 is 2 times x^2
 // (it was (10x)^2 once the base was taken whole); a sign or a bar beside an expanded sum takes
-// it whole ((x+1)|2 squared was x*x+x+x+1|4, whose bar divides the 1 alone); and 0*x to the
-// power 0 is 0^0 as a typed one is (it was 0).
+// it whole ((x+1)|2 squared was x*x+x+x+1|4, whose bar divides the 1 alone), and the '-' that
+// opens an expanded sum is its first term's (-((x+5)^2) squared was the square of
+// x*x-5*x-5*x-25); and 0*x to the power 0 is 0^0 as a typed one is (it was 0).
 TEST(LineRoads, PowersOfLettersInFractionMode) {
     const std::string negatedCube = "-(x*x*x+5*x*x+5*x*x+5*5*x+5*x*x+5*5*x+25*x+125)";
     expectTranscriptAfter({":mode fraction"}, {
@@ -331,6 +332,10 @@ TEST(LineRoads, PowersOfLettersInFractionMode) {
                                                   {"((x+1)/2)^2", engineAnswer("(x*x+x+x+1)|4")},
                                                   {"(x/2)^2", engineAnswer("(x^2)|4")},
                                                   {"(-(x+5))^3", engineAnswer(negatedCube)},
+                                                  {"(-((x+5)^2))^2",
+                                                   engineAnswer("x*x*x*x+x*x*5*x+x*x*5*x+25*x*x+5*x*x*x+5*x*5*x+5*x*5*x+"
+                                                                "25*5*x+5*x*x*x+5*x*5*x+5*x*5*x+25*5*x+25*x*x+25*5*x+"
+                                                                "25*5*x+625")},
                                                   {"(0*x)^0", engineAnswer("0^0 is undefined")},
                                               });
 }
