@@ -16,13 +16,16 @@ namespace {
 constexpr int64_t COUNT_LIMIT = INT64_C(1) << 62;
 
 // A count or position: the truncated value of a number or the integer a text holds (its sign
-// kept, "-1" is -1), 0 for anything else.
+// kept, "-1" is -1), 0 for anything else. An integer past the range is held to it with its
+// sign, as a number is: a count of 10^20 keeps the whole text, it does not count as 0.
 int64_t count_argument(ScriptValue arg) {
     if (value_is_number(arg)) return native_truncate(value_as_number(arg), COUNT_LIMIT);
     int64_t count = 0;
     if (native_short_integer(arg, count)) return count; // a loop's counter, read once
     std::string text;
-    return native_bounded_argument(arg, -COUNT_LIMIT, COUNT_LIMIT, count, text) ? count : 0;
+    if (native_bounded_argument(arg, -COUNT_LIMIT, COUNT_LIMIT, count, text)) return count;
+    if (!engine::isIntegerText(text)) return 0;
+    return text[0] == '-' ? -COUNT_LIMIT : COUNT_LIMIT;
 }
 
 // A position: the truncated value of a number, or the integer a text holds; anything else

@@ -96,6 +96,12 @@ const Transcript NATIVE_CALLS[] = {
      "12\n123\n12\n12.\n"},
     // A count given as text is read with its sign: "-5" keeps the whole text.
     {"println truncate(\"1.5\", \"-5\"), truncate(\"1.55\", \"1\");", "1.5\n1.5\n"},
+    // A count past every length is held to the range with its sign, as a number is: 2^63 - 1
+    // and 10^20 counted as 0 and cut the text to nothing (or to its point).
+    {"println Shorten(\"abcdef\", 100000000000000000000), Shorten(\"abcdef\", 100000000000000000000d), "
+     "Shorten(\"abcdef\", 0 - 100000000000000000000), truncate(\"1.5\", 9223372036854775807), "
+     "truncate(\"abc.def\", \"-99999999999999999999\"), truncate(\"12.345\", 2 ^ 70);",
+     "abcdef\nabcdef\nabcdef\n1.5\nabc.def\n12.345\n"},
     {"println ln(1), ln(0), exp(0), exp(1), ln(), exp(1, 2);", "0\n-∞\n1\n2.71828182\nerror\nerror\n"},
     // A real value to the precision's decimals, rounded half up: exp(2) was 7.3890560, cut a
     // decimal short.
@@ -127,6 +133,9 @@ const Transcript NATIVE_CALLS[] = {
     // An integer is its own floor, written as the engine writes integers (-0, +5 and 007 were
     // shown back); a zero has no sign in its roots (-0.00000000).
     {"println floor(\"-0\"), ceil(\"+5\"), round(\"007\"), floor(\"-007\"), ceil(\"-0.0\");", "0\n5\n7\n-7\n0\n"},
+    // so is the rounding of a decimal: floor("007.5") was 007 and floor("+2.5") +2
+    {"println floor(\"007.5\"), ceil(\"007.5\"), round(\"-007.5\"), floor(\"+2.5\"), floor(\"00.5\");",
+     "7\n8\n-8\n2\n0\n"},
     {"println sqrtn(\"-0\", 3), sqrt(\"-0\"), sqrtn(\"-0.00\", 5);", "0.00000000\n0.00000000\n0.00000000\n"},
 };
 
