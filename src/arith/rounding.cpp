@@ -1,5 +1,6 @@
 // Floor, ceiling and rounding of real-number texts, on the text alone: cut at the point
 // and at most add one to the integer digits, so any length is exact.
+#include <algorithm>
 #include <cmath>
 
 #include "BigNumber.h"
@@ -28,16 +29,19 @@ Split split(const std::string &x) {
     size_t p = x.find('.', i);
     s.integer = x.substr(i, p - i);
     s.fraction = x.substr(p + 1);
-    // ".5" has no integer digit; it stands for 0.5.
+    // ".5" has no integer digit; it stands for 0.5. Leading zeros go, so that the answers are
+    // written as the engine writes integers (floor(007.5) is 7, not 007).
     if (s.integer.empty()) s.integer = "0";
+    s.integer.erase(0, std::min(s.integer.find_first_not_of('0'), s.integer.size() - 1));
     return s;
 }
 
 bool anyNonZero(const std::string &f) { return f.find_first_not_of('0') != std::string::npos; }
 
-// An integer with its sign; a zero has none (ceil(-0.4) is 0, not -0).
+// An integer with its minus sign; a zero has none (ceil(-0.4) is 0, not -0), and a plus is
+// not written (floor(+2.5) is 2).
 std::string withSign(char sign, const std::string &integer) {
-    if (sign == 0 || !anyNonZero(integer)) return integer;
+    if (sign != '-' || !anyNonZero(integer)) return integer;
     return sign + integer;
 }
 
