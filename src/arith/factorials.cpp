@@ -80,8 +80,9 @@ std::string decimalText(bool negative, const nat::Nat &v, size_t decimals, bool 
 }  // namespace
 
 std::string &falling_factorial(BigNumber &bn, const std::string &x, const std::string &y) {
-    // 0! = 1: the product from 0 down to 1 has no factor (the script's "!" comes here).
-    if (x == "0" && y == "1") return bn.getResult() = "1";
+    // 0! = 1: the product from 0 down to 1 has no factor (the script's "!" comes here), however
+    // the zero and the one are written: 00!, -0! and 0.0! were "less than 1".
+    if (isZeroValue(x) && (y == "1" || (isRealNumber(y) && isEqualTo(bn, y, "1")))) return bn.getResult() = "1";
     Operation op(bn, Step::FallingProduct, x, y);
     if (isLessThan(bn, x, y)) return bn.getResult() = x + " is less than " + y;
     if (isAllDigits(x) && isAllDigits(y)) {

@@ -22,6 +22,8 @@ const Transcript ARITHMETIC_TRANSCRIPTS[] = {
      "1234567890123456789012345678900\n1000000000000000000\n-1000000000000000000\n"},
     {"println 7 % 2, -7 % 2, 7 % -2, -1 % 2, 0 % 5, 7 @ 2, -7 @ 2, -2 @ -5;", "3\n-3\n-3\n0\n0\n1\n1\n3\n"},
     {"println 5!, 5!3, 2^10, 2^-1, 1 / 0;", "120\n60\n1024\n0.5\n+Inf\n"},
+    // 0! is 1 however the zero is written: 00! and 0.0! were "00 is less than 1"
+    {"println 00!, 0.0!, 00!1.0, factorial(\"+0\"), factorial(\"-0\"), factorial(-0d);", "1\n1\n1\n1\n1\n1\n"},
     // Doubles: floating point, the remainder of the values, a true division for "%".
     {"println 1.5d * 2d, 7d @ 2d, -7d @ 2d, 7.5d @ 2d, 7d % 2d, 2d ^ 10d, 1d / 0d, -0d;",
      "3\n1\n-1\n1.5\n3.5\n1024\ninf\n-0\n"},
