@@ -11,6 +11,7 @@
 #include "arith/arithmetic.h"
 #include "bridge/bridge_texts.h"
 #include "bridge/engine_room.h"
+#include "engine/engine.h"
 #include "engine/number_text.h"
 #include "expr/evaluation.h"
 #include "tools.h"
@@ -75,9 +76,21 @@ bool calc_bridge_equal(BigNumber *engine, const char *a, const char *b) {
     return isEqualTo(*engine, std::string(a), std::string(b));
 }
 
+namespace {
+
+// A zero has no sign to order by: the engine's order keeps the minus of -0 (its sum with the
+// negated text is -0 again), so that (0-1)*0.0, which is -0.0, was below 0 and not equal to it.
+std::string unsigned_zero(const char *text) {
+    std::string t = text_or_zero(text);
+    if (!t.empty() && t[0] == '-' && engine::isZeroValue(t)) t.erase(0, 1);
+    return t;
+}
+
+} // namespace
+
 int calc_bridge_less(BigNumber *engine, const char *a, const char *b) {
     make_room(engine, EngineWork::LINEAR, AnswerSize::NONE, a, b);
-    const std::string x = text_or_zero(a), y = text_or_zero(b);
+    const std::string x = unsigned_zero(a), y = unsigned_zero(b);
     // A fraction text or an exact root (sqrt(2), pi|3) is compared as the value it is.
     if (exactTextStep(*engine, '<', x, y)) return engine->getResult() == "1" ? 1 : 0;
     // In a guarded run whose steps rounded, the comparison is the engine's step, which notes a

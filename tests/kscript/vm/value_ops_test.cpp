@@ -43,6 +43,10 @@ const Transcript ARITHMETIC_TRANSCRIPTS[] = {
      "true\ntrue\ntrue\ntrue\ntrue\n"},
     {R"(println "3000000000" > 1d, 1d < 2147483648 * 2, "0.9" > 0.5d, "0.1" < 0.1d, "0.1" > 0.1d, 0.1d >= "0.1";)",
      "true\ntrue\ntrue\nfalse\nfalse\ntrue\n"},
+    // A zero is no less than 0 for its minus: the product (0-1)*0.0 is -0.0, which was below 0
+    // and not equal to it; so were -0 and -0.000 written as texts, and -0d beside "0".
+    {R"(var z = (0 - 1) * 0.0; println z, z < 0, z == 0, 0 > z, z >= 0, "-0" < "0", "-0.000" == "0", -0d < "0", "-0.0" > "-0.1";)",
+     "-0.0\nfalse\ntrue\nfalse\ntrue\nfalse\ntrue\nfalse\ntrue\n"},
     {R"(var big = 2 ^ 53; var nan = 0d / 0d; println big + 1 > 9007199254740992d, big < 9007199254740992d, -(10 ^ 400) < -1d / 0d, 10 ^ 400 < 1d / 0d, nan < "1", nan > "1", "1" < nan, "1" > nan, "1e5x" > 2d;)",
      "true\nfalse\nfalse\ntrue\nfalse\nfalse\nfalse\nfalse\nfalse\n"},
     // Lists: read with decimal-text indexes, written with number indexes; number items read

@@ -1,14 +1,15 @@
 // Numbers flowing through the script language's statements rather than single operators: loop
 // counters that pass 2^31, the machine words' edges (2^48) and 2^63 in for and while loops of
 // functions, blocks and globals; comparisons in if conditions between every pair of the domain
-// as literals, locals, computed words and decimal texts; truncated quotients and non-negative
-// remainders of signs; recursion and closures carrying long values; lists holding them; and the
-// natives without a typed twin (length, ith_char, Shorten, truncate, avg, Primes, size, append,
-// delete). Each script's printed lines are held against PARI/GP's, with the machine's quick
-// forms on and off.
+// as literals, locals, computed words and decimal texts; zeros written with a sign; truncated
+// quotients and non-negative remainders of signs; recursion and closures carrying long values;
+// lists holding them; and the natives without a typed twin (length, ith_char, Shorten, truncate,
+// avg, Primes, size, append, delete). Each script's printed lines are held against PARI/GP's,
+// with the machine's quick forms on and off.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Calculator.h"
@@ -118,6 +119,32 @@ std::vector<Row> comparisonRows() {
             truth += "print(B(" + v + "==" + w + "));print(B(" + v + "<" + w + "));";
             rows.push_back({script, truth});
         }
+    }
+    return rows;
+}
+
+// Zeros written every way (a minus, leading and trailing zeros) beside small values, as texts
+// and as the products and quotients that come out signed (-0.0): a zero is neither below nor
+// above 0 for its minus.
+std::vector<Row> zeroRows() {
+    const std::vector<std::pair<std::string, std::string>> texts = {
+        {"0", "0"},        {"-0", "0"},       {"0.0", "0"},   {"-0.0", "0"},        {"-0.000", "0"},
+        {"-00.0", "0"},    {"0.5", "1/2"},    {"-0.5", "-1/2"}, {"-0.0001", "-1/10000"}, {"1", "1"}, {"-1", "-1"}};
+    std::vector<Row> rows;
+    for (const auto &[a, va] : texts) {
+        std::string script = "var a = \"" + a + "\"; ", truth;
+        for (const auto &[b, vb] : texts) {
+            script += "println a < \"" + b + "\"; println a == \"" + b + "\"; println a > \"" + b + "\"; ";
+            truth += "print(B(" + va + "<" + vb + "));print(B(" + va + "==" + vb + "));print(B(" + va + ">" + vb + "));";
+        }
+        rows.push_back({script, truth});
+    }
+    for (const char *zero : {"(0 - 1) * 0.0", "0.0 / (0 - 3)", "(0 - 0.5) * 0", "(0 - 1) * 0.000", "0 - 0.000"}) {
+        rows.push_back({"fun f() { var z = " + std::string(zero) +
+                            "; if (z < 0) println \"lt\"; else println \"ge\"; println z == 0; println z > 0; "
+                            "println 0 < z; println z <= 0; println z >= 0; } f();",
+                        "print(\"ge\");print(\"true\");print(\"false\");print(\"false\");print(\"true\");"
+                        "print(\"true\");"});
     }
     return rows;
 }
@@ -268,6 +295,10 @@ TEST(ScriptStatementsOracle, LoopCountersPastEveryEdge) {
 
 TEST(ScriptStatementsOracle, ConditionsCompareEveryPairAsTheirValues) {
     checkRows(comparisonRows());
+}
+
+TEST(ScriptStatementsOracle, ZerosCompareAsZeroWhateverTheirSign) {
+    checkRows(zeroRows());
 }
 
 TEST(ScriptStatementsOracle, QuotientsTruncateAndRemaindersAreNonNegative) {
