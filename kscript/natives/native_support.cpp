@@ -111,6 +111,8 @@ std::string native_number_text(const char *format, double value) {
 
 std::string native_decimal_text(double value) {
     if (!std::isfinite(value)) return native_number_text("%g", value);
+    // A zero has no sign to hand on: -0d is 0 (pi(-0d) was refused as a negative bound).
+    if (value == 0.0) return "0";
     // The shortest digits that read back as the same double, never with an exponent.
     char digits[400]; // DBL_MAX has 309 digits before the point, the smallest denormal 767 after
     auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);

@@ -33,7 +33,7 @@ void native_whole_fraction(std::string &text);
 std::string native_number_text(const char *format, double value);
 // A number as the engine reads it: the shortest decimal digits that stand for exactly that
 // double, without an exponent (1000000d is "1000000", not "1e+06", which the engine refuses);
-// "inf" and "nan" as printf writes them.
+// "inf" and "nan" as printf writes them; a zero without a sign.
 std::string native_decimal_text(double value);
 
 // A number truncated toward zero and held to [-limit, limit]; NaN counts as 0.

@@ -62,6 +62,8 @@ const Transcript NATIVE_CALLS[] = {
     // A number stands for its decimal digits, however large or small.
     {"println floor(1000000d), ln(1d), gcd(1000000d, 10), length(0.0000001d), exp(0.5d) == exp(\"0.5\");",
      "1000000\n0\n10\n9\ntrue\n"},
+    // a zero without its sign: pi(-0d) was refused as a negative bound, ln(-0d) as a negative number
+    {"println pi(-0d), ln(-0d), length(-0d), floor(-0d), Shorten(\"abc\", -0d);", "0\n-∞\n1\n0\n\n"},
     {"println floor(), ceil(1, 2), round(1, 2, 3), round(1.5, 2147483648d);",
      "Usage: floor(x)\nUsage: ceil(x)\nUsage: round(x)\nUsage: round(x)\n"},
     {"println tau(12), tau(12d), tau(1), tau(), tau(\"+012\");", "6\n6\n1\n0\n6\n"},
