@@ -143,9 +143,15 @@ const char *calc_bridge_circumflex(BigNumber *engine, const char *a, const char 
         // In fraction mode a decimal is the fraction it writes, as in the other steps: 0.3^(-3)
         // is 1000|27, not the decimal a real power rounds.
         std::string base = a, exponent = b;
-        if (engine->getMode() & kFractionBit)
+        if (engine->getMode() & kFractionBit) {
             for (std::string *t : {&base, &exponent})
                 if (t->find('.') != std::string::npos && isRealNumber(*t)) *t = decimal_to_fraction(*engine, *t);
+            // So is an integer powered by a negative exponent: 3^(-3) is 1|27, not 0.03703704,
+            // and 10^(-20) not 0.00000000.
+            if (engine::isIntegerText(base) && !engine::isZeroInteger(base) && isRealNumber(exponent) &&
+                engine::isNegative(exponent))
+                base = decimal_to_fraction(*engine, base);
+        }
         if (exactTextStep(*engine, '^', base, exponent)) return engine->getResult().c_str();
     }
     return call_checked(engine, &power, EngineWork::PRODUCT, AnswerSize::SUM, a, b);

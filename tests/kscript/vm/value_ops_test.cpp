@@ -74,6 +74,10 @@ const Transcript MODE_TRANSCRIPTS[] = {
     // A fraction beside a double is compared by its value.
     {":mode1; println 1 / 3 < 0.34d, 1 / 3 > 0.34d, 0.33d < 1 / 3; :mode0;",
      "switch into fraction mode.\nswitch into numerical mode.\ntrue\nfalse\ntrue\n"},
+    // In fraction mode an integer to a negative power is the exact fraction, as a decimal's is:
+    // 3^-3 was 0.03703704 and 10^-20 0.00000000; a positive power stays the integer's.
+    {":mode1; println 3 ^ -3, (0 - 2) ^ (0 - 3), 10 ^ -20, 2 ^ -0.5, 0.5 ^ -3, 2 ^ 10; :mode0; println 2 ^ -2;",
+     "switch into fraction mode.\nswitch into numerical mode.\n1|27\n-1|8\n1|100000000000000000000\nsqrt(2)|2\n8\n1024\n0.25\n"},
     {"println :mode1; println :modex;", "switch into fraction mode.\n:mode1\n:modex\n"},
 };
 
