@@ -149,6 +149,17 @@ const char *unitPower(const std::string &x, const std::string &n) {
     return isNegative(x) && (n.back() - '0') % 2 == 1 ? "-1" : "1";
 }
 
+// v^n of a special word v (Inf, NaN, the infinity sign) and a whole n >= 0: 1 for n = 0, NaN
+// at NaN, an infinity signed by v's sign and n's parity otherwise. False for any other v.
+bool wholePowerOfSpecial(const std::string &v, int64_t n, std::string &value) {
+    if (!isSpecialWord(v)) return false;
+    if (n == 0) {
+        value = "1";
+        return true;
+    }
+    return valueAtNonFinite(v, "Inf", n % 2 == 1 ? "-Inf" : "Inf", value);
+}
+
 }  // namespace
 
 double powerDigits(const std::string &digits, size_t decimals, int64_t n) {
@@ -317,7 +328,11 @@ std::string &power(BigNumber &bn, const std::string &base, const std::string &ex
             std::string r = arith::asEvaluation(bn, [&] {
                 std::string v = arith::valueOfExpression(bn, base);
                 written = v == base;
-                return written ? std::string() : std::string(int_power(bn, v, n));
+                if (written) return std::string();
+                // A value that is no number (1|0 is Inf) has its power by the rules of such
+                // values: the digit products read its letters as digits ((1|0)^2 was 73+8276).
+                if (std::string special; wholePowerOfSpecial(v, n, special)) return special;
+                return std::string(int_power(bn, v, n));
             });
             if (!written) return bn.getResult() = r;
         }

@@ -168,6 +168,10 @@ TEST(Powers, AnExpressionAndItsPowerAreOneEvaluation) {
         {8, "2+3", "2", "25"},               // a sum of numbers is exact
         {8, "0.1+0.2", "-1", "3.33333333"},
         {8, "(1+1)", "0.5", "1.41421356"},
+        // an expression whose value is no number has the power of that value: (1|0)^2 was
+        // 73+8276, the letters of +Inf multiplied as digits
+        {8, "1|0", "2", "Inf"},              {8, "1|0", "3", "Inf"},
+        {8, "0|0", "2", "NaN"},              {8, "1/0", "2", "Inf"},
     };
     for (auto &c : cases) {
         BigNumber bn;
