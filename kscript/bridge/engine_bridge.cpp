@@ -91,6 +91,9 @@ std::string unsigned_zero(const char *text) {
 int calc_bridge_less(BigNumber *engine, const char *a, const char *b) {
     make_room(engine, EngineWork::LINEAR, AnswerSize::NONE, a, b);
     const std::string x = unsigned_zero(a), y = unsigned_zero(b);
+    // -Inf is below every number and Inf above it, and NaN has no order: the engine's order of
+    // the texts had -Inf below itself and NaN above 2.
+    if (engine::isSpecialWord(x) || engine::isSpecialWord(y)) return nonFiniteComparison("<", x, y) == "1" ? 1 : 0;
     // A fraction text or an exact root (sqrt(2), pi|3) is compared as the value it is.
     if (exactTextStep(*engine, '<', x, y)) return engine->getResult() == "1" ? 1 : 0;
     // In a guarded run whose steps rounded, the comparison is the engine's step, which notes a

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "BigNumber.h"
+#include "engine/engine.h"
 #include "engine/number_text.h"
 #include "expr/evaluation.h"
 #include "tools.h"
@@ -387,6 +388,18 @@ bool text_less(const Text &a, const Text &b) {
     return calc_bridge_less(vm_engine, terminated(a, termA), terminated(b, termB)) == 1;
 }
 
+// Equal values: neither text below the other, except that NaN equals nothing, not even NaN,
+// which is below or above nothing either.
+bool text_equal(const Text &a, const Text &b) {
+    std::string termA;
+    std::string termB;
+    if (a.chars != nullptr && b.chars != nullptr &&
+        (engine::isSpecialWord(std::string_view(a.chars, static_cast<size_t>(a.length))) ||
+         engine::isSpecialWord(std::string_view(b.chars, static_cast<size_t>(b.length)))))
+        return nonFiniteComparison("~", terminated(a, termA), terminated(b, termB)) == "1";
+    return !text_less(a, b) && !text_less(b, a);
+}
+
 bool complex_text(const Text &t) {
     // A text not written yet is a long integer.
     return t.chars != nullptr && std::memchr(t.chars, 'i', static_cast<size_t>(t.length)) != nullptr &&
@@ -581,7 +594,7 @@ bool vm_compare(uint8_t opcode) {
             std::string termB;
             answer = fractionBinaryOp(*vm_engine, {"~", terminated(y, termB), terminated(x, termA)}) == "1";
         } else if (opcode == OP_EQUAL) {
-            answer = !text_less(x, y) && !text_less(y, x);
+            answer = text_equal(x, y);
         } else if (complex_text(x) || complex_text(y)) {
             const std::string refusal = complexOperatorMessage(opcode == OP_LESS ? "<" : ">");
             vm_refusal(refusal.data(), static_cast<int>(refusal.size()));

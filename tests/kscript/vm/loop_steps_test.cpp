@@ -188,7 +188,8 @@ TEST_F(LoopStepsTest, ListWalksGiveWhatTheStepsOneByOneGive) {
          "32\n", ""},
         {"var a = [\"1.0\", \"1\", \"01\", \"x\", \"-∞\"]; for (var i = 0; i < 5; i = i + 1) println a[i] == \"1\", "
          "a[i] == a[i], a[i] < \"2\";",
-         0, "true\ntrue\ntrue\ntrue\ntrue\ntrue\ntrue\ntrue\ntrue\nfalse\ntrue\nfalse\nfalse\nfalse\ntrue\n", ""},
+         // -∞ equals itself (it was below itself, so not equal)
+         0, "true\ntrue\ntrue\ntrue\ntrue\ntrue\ntrue\ntrue\ntrue\nfalse\ntrue\nfalse\nfalse\ntrue\ntrue\n", ""},
         {"fun w(s) { var l = []; for (var i = 0; i < length(s); i = i + 1) append(l, ith_char(s, i)); var r = []; "
          "for (var i = size(l) - 1; i >= 0; i = i - 1) append(r, l[i]); return r; } println w(\"ab中9\");",
          0, "[9, \xAD, \xB8, \xE4, b, a]\n", ""}, // bytes, as ith_char reads the text

@@ -45,6 +45,11 @@ const Transcript ARITHMETIC_TRANSCRIPTS[] = {
      "true\ntrue\ntrue\nfalse\nfalse\ntrue\n"},
     // A zero is no less than 0 for its minus: the product (0-1)*0.0 is -0.0, which was below 0
     // and not equal to it; so were -0 and -0.000 written as texts, and -0d beside "0".
+    // -Inf is below every number and not below itself, NaN has no order and equals nothing (NaN
+    // was above 2 and equal to NaN, -Inf below -Inf); the square of 1|0 is Inf (it was 73+8276,
+    // its letters read as digits).
+    {R"(var n = 0 / 0; println n == n, n > 2, n < 2, n == 2, "-Inf" < "-Inf", "-Inf" == "-Inf", "-Inf" < "-2", "∞" == "Inf", "1|0" ^ 2, "1|0" ^ 3;)",
+     "false\nfalse\nfalse\nfalse\nfalse\ntrue\ntrue\ntrue\nInf\nInf\n"},
     {R"(var z = (0 - 1) * 0.0; println z, z < 0, z == 0, 0 > z, z >= 0, "-0" < "0", "-0.000" == "0", -0d < "0", "-0.0" > "-0.1";)",
      "-0.0\nfalse\ntrue\nfalse\ntrue\nfalse\ntrue\nfalse\ntrue\n"},
     {R"(var big = 2 ^ 53; var nan = 0d / 0d; println big + 1 > 9007199254740992d, big < 9007199254740992d, -(10 ^ 400) < -1d / 0d, 10 ^ 400 < 1d / 0d, nan < "1", nan > "1", "1" < nan, "1" > nan, "1e5x" > 2d;)",
