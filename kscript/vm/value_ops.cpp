@@ -428,13 +428,20 @@ bool number_text(const Text &text, std::string &scratch) {
 // The order of a double and a text: -1, 0 or 1, or 2 where there is none (a NaN). A number text
 // is compared by its value with the double taken as the shortest decimal text that reads back
 // as it (0.1d is 0.1, 2^53+1 stays above 2^53d), so 3000000000 > 1d and 2.5 > 2d hold; a text
-// that is no number counts as its leading integer.
+// that is no number counts as its leading integer, an infinity or NaN as the value it stands for.
 int double_text_order(double x, ScriptValue text) {
     if (std::isnan(x)) return 2;
     char digits[VALUE_INTEGER_TEXT_MAX];
     std::string scratch;
     const Text y = written(text_of(text, digits));
     if (!number_text(y, scratch)) {
+        // An infinity is above (below) every number and NaN has no order, as beside a text: Inf
+        // counted as its leading integer 0, below 1d.
+        if (std::string special; engine::valueAtNonFinite(terminated(y, scratch), "Inf", "-Inf", special)) {
+            if (special == "NaN") return 2;
+            const double limit = special == "Inf" ? HUGE_VAL : -HUGE_VAL;
+            return x < limit ? -1 : x > limit ? 1 : 0;
+        }
         const double integer = leading_integer(text);
         return x < integer ? -1 : x > integer ? 1 : 0;
     }

@@ -50,6 +50,9 @@ const Transcript ARITHMETIC_TRANSCRIPTS[] = {
     // its letters read as digits).
     {R"(var n = 0 / 0; println n == n, n > 2, n < 2, n == 2, "-Inf" < "-Inf", "-Inf" == "-Inf", "-Inf" < "-2", "∞" == "Inf", "1|0" ^ 2, "1|0" ^ 3;)",
      "false\nfalse\nfalse\nfalse\nfalse\ntrue\ntrue\ntrue\nInf\nInf\n"},
+    // beside a double too: 1/0 counted as its leading integer 0 and was below 1d
+    {R"(var i = 1 / 0; var m = 0 - i; var n = 0 / 0; println i > 1d, 1d < i, m < -1d, n < 1d, n > 1d, (-1d / 0d) < m;)",
+     "true\ntrue\ntrue\nfalse\nfalse\nfalse\n"},
     {R"(var z = (0 - 1) * 0.0; println z, z < 0, z == 0, 0 > z, z >= 0, "-0" < "0", "-0.000" == "0", -0d < "0", "-0.0" > "-0.1";)",
      "-0.0\nfalse\ntrue\nfalse\ntrue\nfalse\ntrue\nfalse\ntrue\n"},
     {R"(var big = 2 ^ 53; var nan = 0d / 0d; println big + 1 > 9007199254740992d, big < 9007199254740992d, -(10 ^ 400) < -1d / 0d, 10 ^ 400 < 1d / 0d, nan < "1", nan > "1", "1" < nan, "1" > nan, "1e5x" > 2d;)",
