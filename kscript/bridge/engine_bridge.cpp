@@ -32,6 +32,27 @@ void make_room(BigNumber *engine, EngineWork work, AnswerSize answer, const char
     engine_room(work, la + lb, digits);
 }
 
+// An integer, decimal or fraction text: the values the fraction arithmetic computes exactly.
+bool isPlainRational(const char *text) {
+    const std::string t = text_or_zero(text);
+    return isRealNumber(t) || isFraction(t);
+}
+
+// The step of the exact texts, and whether it rounded to decimals: the steps of exact roots
+// stop at a size, past which they write the value in decimals. The note of a rounded step
+// stays the one before it, for the caller to add to.
+struct ExactStep {
+    bool stepped = false, rounded = false;
+};
+ExactStep exactStepNoted(BigNumber &engine, char op, const std::string &a, const std::string &b) {
+    const bool before = engine.takeFractionApproximated();
+    ExactStep step;
+    step.stepped = exactTextStep(engine, op, a, b);
+    step.rounded = engine.takeFractionApproximated();
+    if (before) engine.noteFractionApproximated();
+    return step;
+}
+
 // Decimal member, or the fraction member on the fractions of the inputs. A fraction's parts are
 // products of the operands' parts. A fraction text or an exact root (the square root of 1|8 is
 // 1|(2*sqrt(2))) is computed on as the value it is, never as a text of terms.
@@ -44,7 +65,13 @@ const char *call_by_mode(BigNumber *engine, char op, EngineMember decimal, Engin
         // 1/0+1 is Inf, as a line of the engine answers it, not the formula Inf+1
         std::string special = nonFiniteStep(std::string(1, op), a, b);
         if (!special.empty()) return (engine->getResult() = std::move(special)).c_str();
-        if (exactTextStep(*engine, op, a, b)) return engine->getResult().c_str();
+        // In fraction mode rationals past the exact texts' reach are the fraction arithmetic's:
+        // (1|3)^36000 * (1|3)^9000 was 0.0000000000000000.
+        const ExactStep step = exactStepNoted(*engine, op, a, b);
+        if (step.stepped && !(step.rounded && !decimals && isPlainRational(a) && isPlainRational(b))) {
+            if (step.rounded) engine->noteFractionApproximated();
+            return engine->getResult().c_str();
+        }
     }
     if (decimals) return call_member(engine, decimal, a, b);
     std::string left = decimal_to_fraction(*engine, text_or_zero(a));
@@ -94,6 +121,13 @@ int calc_bridge_less(BigNumber *engine, const char *a, const char *b) {
     // -Inf is below every number and Inf above it, and NaN has no order: the engine's order of
     // the texts had -Inf below itself and NaN above 2.
     if (engine::isSpecialWord(x) || engine::isSpecialWord(y)) return nonFiniteComparison("<", x, y) == "1" ? 1 : 0;
+    // Rationals with a fraction among them by the sign of their exact difference, at every size:
+    // the exact texts' step stops at a size ((1|2)^100000 was not below 1|3).
+    if ((isFraction(x) || isFraction(y)) && isPlainRational(x.c_str()) && isPlainRational(y.c_str()))
+        return isFractionLess(*engine, isFraction(x) ? x : decimal_to_fraction(*engine, x),
+                              isFraction(y) ? y : decimal_to_fraction(*engine, y))
+                   ? 1
+                   : 0;
     // A fraction text or an exact root (sqrt(2), pi|3) is compared as the value it is.
     if (exactTextStep(*engine, '<', x, y)) return engine->getResult() == "1" ? 1 : 0;
     // In a guarded run whose steps rounded, the comparison is the engine's step, which notes a
@@ -134,6 +168,34 @@ const char *calc_bridge_mod(BigNumber *engine, const char *a, const char *b) {
     return call_checked(engine, &int_remainder, EngineWork::PRODUCT, AnswerSize::LONGER, a, b);
 }
 
+namespace {
+
+// A fraction to a whole power, exact as the line computes it in fraction mode; false for other
+// operands and for a power past the powers' digits.
+bool wholePowerOfFraction(BigNumber &engine, const std::string &base, const std::string &exponent) {
+    if (base.find('|') == std::string::npos || !isFraction(base) || !engine::isIntegerText(exponent)) return false;
+    int64_t k = 0;
+    if (!checkedInt64(exponent, -999999999999999999, 999999999999999999, k)) return false;
+    const std::string_view magnitude = engine::unsignedPart(base);
+    const size_t bar = magnitude.find('|');
+    std::string num(magnitude.substr(0, bar)), den(magnitude.substr(bar + 1));
+    if (engine::isZeroInteger(num) || engine::isZeroInteger(den)) return false;
+    const uint64_t n = k < 0 ? uint64_t(0) - uint64_t(k) : uint64_t(k);
+    if (double(n) * double(num.size() + den.size()) > engine::kMaxPowerDigits) return false;
+    if (k < 0) std::swap(num, den);
+    std::string kept = engine.getResult();
+    std::string r = fr_power(engine, num + "|" + den, int64_t(n));
+    if (isMessageText(r)) {
+        engine.getResult() = std::move(kept);
+        return false;
+    }
+    if (engine::isNegative(base) && n % 2 == 1) r.insert(0, 1, '-');
+    engine.getResult() = std::move(r);
+    return true;
+}
+
+} // namespace
+
 const char *calc_bridge_circumflex(BigNumber *engine, const char *a, const char *b) {
     // A power may be far longer than its operands, but the engine refuses one of more than two
     // million digits ("n is too big"): its work stays some tens of megabytes within the estimate.
@@ -155,7 +217,14 @@ const char *calc_bridge_circumflex(BigNumber *engine, const char *a, const char 
                 engine::isNegative(exponent))
                 base = decimal_to_fraction(*engine, base);
         }
-        if (exactTextStep(*engine, '^', base, exponent)) return engine->getResult().c_str();
+        // The exact step rounds a power past its reach to decimals; a fraction's whole power is
+        // still exact then, as the line computes it ((1|2)^100000 was 0.00000000).
+        const ExactStep step = exactStepNoted(*engine, '^', base, exponent);
+        if ((!step.stepped || step.rounded) && (engine->getMode() & kFractionBit) &&
+            wholePowerOfFraction(*engine, base, exponent))
+            return engine->getResult().c_str();
+        if (step.rounded) engine->noteFractionApproximated();
+        if (step.stepped) return engine->getResult().c_str();
     }
     return call_checked(engine, &power, EngineWork::PRODUCT, AnswerSize::SUM, a, b);
 }

@@ -86,6 +86,17 @@ const Transcript MODE_TRANSCRIPTS[] = {
     // 3^-3 was 0.03703704 and 10^-20 0.00000000; a positive power stays the integer's.
     {":mode1; println 3 ^ -3, (0 - 2) ^ (0 - 3), 10 ^ -20, 2 ^ -0.5, 0.5 ^ -3, 2 ^ 10; :mode0; println 2 ^ -2;",
      "switch into fraction mode.\nswitch into numerical mode.\n1|27\n-1|8\n1|100000000000000000000\nsqrt(2)|2\n8\n1024\n0.25\n"},
+    // and a fraction's power past the exact roots' reach stays exact: (1|2)^100000 was 0.00000000
+    {":mode1; var p = \"1|2\" ^ 100000; var q = \"-2|3\" ^ -30001; println length(p), ith_char(p, 2), "
+     "length(q), ith_char(q, 0), ith_char(q, 2), 0.5 ^ 30000 < \"1|2\", \"-2|3\" ^ 3; :mode0; "
+     "println \"1|2\" ^ 100000;",
+     "switch into fraction mode.\nswitch into numerical mode.\n30105\n9\n23349\n-\n3\ntrue\n-8|27\n0.00000000\n"},
+    // so are products and sums of such fractions, which the exact texts' step wrote in decimals
+    // ((1|3)^45000 was 0.0000000000000000), and their order (2^-100000 was not below 1|3)
+    {":mode1; var s = \"1|3\" ^ 9000; var t = s * s * s * s * s; var h = \"1|2\" ^ 100000; "
+     "println length(t), length(t + h), t < \"1|3\", t > 0, h < \"1|3\", \"1|3\" > h, h > \"1|10\" ^ 30104, "
+     "\"3|2\" ^ 100000 > 1;",
+     "switch into fraction mode.\n21473\n81678\ntrue\ntrue\ntrue\ntrue\ntrue\ntrue\n"},
     {"println :mode1; println :modex;", "switch into fraction mode.\n:mode1\n:modex\n"},
 };
 
