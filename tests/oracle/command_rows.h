@@ -580,10 +580,11 @@ inline void readValue(SweepCase &c, const Row &row) {
     const std::string head = c.shown.substr(0, 2000);
     const std::regex pattern(row.reader);
     std::string value;
-    size_t end = 0;
+    size_t start = 0, end = 0;
     for (auto m = std::sregex_iterator(head.begin(), head.end(), pattern); m != std::sregex_iterator(); ++m) {
         value = (*m)[1].str();
-        end = size_t(m->position(1) + m->length(1));
+        start = size_t(m->position(1));
+        end = start + size_t(m->length(1));
     }
     // a count after a long listing (Total = 490) is read in the text's tail
     if (value.empty() && c.shown.size() > head.size()) {
@@ -593,9 +594,20 @@ inline void readValue(SweepCase &c, const Row &row) {
         end = 0;
     }
     if (value.empty()) return;
-    if (end == head.size())
-        for (size_t at = end; at < c.shown.size() && !std::isspace(static_cast<unsigned char>(c.shown[at])); at++)
-            value += c.shown[at];
+    if (end == head.size() && c.shown.size() > head.size()) {
+        size_t at = end;
+        for (; at < c.shown.size() && !std::isspace(static_cast<unsigned char>(c.shown[at])); at++) value += c.shown[at];
+        // the pattern decides again on its line with the long run put short: the head's cut ended
+        // the line there, and a sentence after the run (4.22...2 is NOT a valid decimal integer.)
+        // makes the answer a refusal, no value
+        const size_t lineEnd = std::min(c.shown.find('\n', at), c.shown.size());
+        if (lineEnd - at > head.size()) return;
+        const std::string probe = head.substr(0, start) + "0" + c.shown.substr(at, lineEnd - at) + "\n";
+        size_t probeStart = std::string::npos;
+        for (auto m = std::sregex_iterator(probe.begin(), probe.end(), pattern); m != std::sregex_iterator(); ++m)
+            probeStart = size_t(m->position(1));
+        if (probeStart != start) return;
+    }
     c.answer.kind = AnswerKind::Value;
     c.answer.value = withoutBlanks(value);
     if (row.flags & (kSaysPrime | kSaysComposite))

@@ -106,9 +106,27 @@ struct CellCases {
     // A gp statement the checks after it read (a matrix computed once, the working precision).
     void setup(const std::string &statement) { program += statement + ";\n"; }
 
-    // `truth` is a gp expression of the true value, exact where it is rational.
-    void add(const std::string &label, const std::string &cell, const std::string &truth, int precision) {
+    // `truth` is a gp expression of the true value, exact where it is rational. `fractions`: the
+    // cell may be an exact fraction with the bar whatever the mode (solve's elimination computes
+    // in fractions, so a cell it finds exact shows 1|2 beside decimals); it must be the value.
+    void add(const std::string &label, const std::string &cell, const std::string &truth, int precision,
+             bool fractions = false) {
         labels.push_back(label + " shows " + cell);
+        if (const size_t bar = cell.find('|'); fractions && bar != std::string::npos) {
+            const size_t top = cell[0] == '-' ? 1 : 0;
+            const std::string numerator = cell.substr(top, bar - top), denominator = cell.substr(bar + 1);
+            const auto digits = [](const std::string &t) {
+                return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+            };
+            needPrecision.push_back(true);
+            if (!digits(numerator) || !digits(denominator) || denominator.find_first_not_of('0') == std::string::npos) {
+                program += "print(-1);\n";
+                return;
+            }
+            program += "print(chk(" + cell.substr(0, bar) + "/" + denominator + ", " + truth + ", " +
+                       std::to_string(precision) + "));\n";
+            return;
+        }
         size_t point = cell.find('.');
         const size_t decimals = point == std::string::npos ? 0 : cell.size() - point - 1;
         needPrecision.push_back(decimals != size_t(precision));

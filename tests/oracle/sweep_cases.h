@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -274,6 +275,8 @@ struct SweepRun {
                     if (ch == '\n') ch = '/';
                 lines += "\n    " + c.typed + "   (precision " + std::to_string(c.precision) + ", gp " +
                          c.truth.substr(0, 120) + ") shows: " + shown.substr(0, 240);
+                // a long answer's end too: the words of a refusal may follow thousands of digits
+                if (shown.size() > 240) lines += " ... " + shown.substr(std::max<size_t>(240, shown.size() - 240));
             }
             ADD_FAILURE() << key << " (" << at.size() << " lines)" << lines;
         }

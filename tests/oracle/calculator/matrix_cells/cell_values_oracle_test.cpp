@@ -167,7 +167,7 @@ TEST(MatrixCellValuesOracle, RankAndSolveFollowTheExactValues) {
         ASSERT_EQ(shown.back().size(), n) << label;
         for (size_t i = 0; i < n; i++)
             cases.add(label + " x" + std::to_string(i + 1), shown.back()[i][0],
-                      "(A^-1*b)[" + std::to_string(i + 1) + ",1]", precision);
+                      "(A^-1*b)[" + std::to_string(i + 1) + ",1]", precision, true);
     }
     cases.check();
 }
