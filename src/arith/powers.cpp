@@ -457,10 +457,16 @@ std::string &realPower(BigNumber &bn, const std::string &magnitude, const nat::N
     bool oddDenominator = den[0] % 2 == 1;
     if (!baseNegative || !oddNumerator) return bn.getResult() = r;  // a positive radicand
     if (oddDenominator) return bn.getResult() = "-" + r;           // an odd root of a negative number is negative
-    std::string q = nat::to_decimal(den);
-    bn.outStream << "it is equal to Sqrtn(" << magnitude << "^" << nat::to_decimal(num) << ", " << q
-              << ")*(cos(pi/" << q << ")+i*sin(pi/" << q << "))" << std::endl << std::endl;
-    return bn.getResult() = r + "*(cos(pi/" + q + ")" + (exponentNegative ? "-" : "+") + "i*sin(pi/" + q + "))";
+    // the principal value turns the magnitude by num*pi/den (the root of the negative num-th power
+    // alone would turn it by pi/den); a degree past a machine word keeps no such text
+    uint64_t steps = 0, degree = 0;
+    if (!nat::to_u64(num, steps) || !nat::to_u64(den, degree) || steps > uint64_t(INT64_MAX) ||
+        degree > uint64_t(INT64_MAX / 2))
+        return bn.getResult() = kTooBig;
+    const std::string turn = turnFactorText(exponentNegative ? -int64_t(steps) : int64_t(steps), int64_t(degree));
+    bn.outStream << "it is equal to Sqrtn(" << magnitude << "^" << nat::to_decimal(num) << ", " << degree << ")*" << turn
+                 << std::endl << std::endl;
+    return bn.getResult() = r + "*" + turn;
 }
 
 }  // namespace

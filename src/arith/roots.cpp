@@ -208,6 +208,13 @@ std::string &simplifySqrtn(BigNumber &bn, const std::string &x0, int64_t n) {
     return bn.getResult() = joinRootFraction(N, simplifyIntegerRoot(bn, den, n));
 }
 
+std::string turnFactorText(int64_t k, int64_t n) {
+    if (n < 1 || n > INT64_MAX / 2) return "";
+    const int64_t turn = k % (2 * n), steps = turn < 0 ? -turn : turn;
+    const std::string ns = int64ToString(n), angle = (steps == 1 ? "" : int64ToString(steps) + "*") + "pi/" + ns;
+    return "(cos(" + angle + ")" + (turn < 0 ? "-" : "+") + "i*sin(" + angle + "))";
+}
+
 std::string &complexRootsText(BigNumber &bn, const std::string &x, int64_t n, bool exact) {
     const std::string degree = int64ToString(n);
     Operation op(bn, Step::Root, x, degree);
@@ -225,7 +232,7 @@ std::string &complexRootsText(BigNumber &bn, const std::string &x, int64_t n, bo
                   << std::endl;
         std::string r = rootOf(y);
         if (n == 2) return bn.getResult() = r == "1" ? "i" : r + "i";
-        return bn.getResult() = r + "*(cos(pi/" + ns + ")+i*sin(pi/" + ns + "))";
+        return bn.getResult() = r + "*" + turnFactorText(1, n);
     }
     return bn.getResult() = rootOf(startsWith(x, '+') ? x.substr(1) : x);
 }

@@ -187,11 +187,9 @@ std::string fractionPower(BigNumber &bn, const std::string &a, const std::string
         if (isEven(au)) return simplifySqrtn(bn, radicand, degree);
         // An odd root of a negative number is the negative root (the text S^1|at read as S/at).
         if (!isEven(at)) return "-" + simplifySqrtn(bn, radicand, degree);
-        std::string S;
-        expr::evaluateInfix(bn, a + "^" + au, S, 0);
-        if (isMessageText(S)) return S;
-        const std::string root = std::string("^(") + (bNeg ? "-" : "") + "1|" + at + ")";
-        return isNegative(S) ? "(" + S + ")" + root : S + root;
+        // An even root of an odd power stays written as the power typed: the root of the power,
+        // (-128)^(1|12) for (-2)^(7|12), would be the principal value turned by pi/12, not 7*pi/12.
+        return "(" + a + ")^(" + (bNeg ? "-" : "") + au + "|" + at + ")";
     }
     std::string P = evaluatePowerText(bn, aw, au);
     if (isMessageText(P)) return P;
@@ -251,9 +249,18 @@ std::string fractionToFractionPower(BigNumber &bn, const std::string &aw, const 
         return simplifySqrtn(bn, value, qv);
     };
     std::string m = exactRoot(T), l = exactRoot(O);
-    if (aNeg && !isEven(au)) {
-        if (bNeg) l = complexRootsText(bn, "-" + O, qv, false);
-        else m = complexRootsText(bn, "-" + T, qv, false);
+    if (aNeg && !isEven(p)) {
+        if (qv % 2 == 0 && qv > 2) {
+            // the principal value: |base|^(p/q) turned by p*pi/q, against the sense for a negative
+            // exponent; the q-th root of the negative p-th power turned it by pi/q alone
+            std::string &side = bNeg ? l : m;
+            const std::string turn = turnFactorText(bNeg ? -pv : pv, qv);
+            side = side == "1" ? turn : side + "*" + turn;
+        } else if (bNeg) {
+            l = complexRootsText(bn, "-" + O, qv, false);
+        } else {
+            m = complexRootsText(bn, "-" + T, qv, false);
+        }
     }
     // A divisor that is a product is bracketed: 1|2*sqrt(2) would read as the half of sqrt(2).
     auto divisor = [](const std::string &t) { return t.find('*') == std::string::npos ? t : "(" + t + ")"; };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -76,12 +77,21 @@ inline bool refusalHead(const std::string &line) {
     return line.find("is not defined") != std::string::npos;
 }
 
+// An exact radical: roots of numbers (2*sqrt(3), sqrtn(2, 3)), turned where it is a principal
+// root of a negative number by (cos(3*pi/4)+i*sin(3*pi/4)). `blanks`: after the commas.
+inline bool radicalText(std::string text, bool blanks) {
+    if (text.find("sqrt") == std::string::npos && text.find("cos(") == std::string::npos) return false;
+    for (const char *word : {"cos(", "sin(", "pi"})
+        for (size_t at; (at = text.find(word)) != std::string::npos;) text.replace(at, std::strlen(word), "(");
+    return onlyOf(text, blanks ? "-+0123456789.|/*(), sqrtni" : "-+0123456789.|/*(),sqrtni");
+}
+
 // A value line that is a sentence of words, not a value.
 inline bool sentence(std::string line) {
     for (const char *head : {"out> ", "result> ", "ans: "})
         if (line.rfind(head, 0) == 0) line.erase(0, std::string(head).size());
     while (!line.empty() && line.back() == ' ') line.pop_back();
-    if (line.find("sqrt") != std::string::npos && onlyOf(line, "-+0123456789.|/*(), sqrtni")) return false;  // a radical
+    if (radicalText(line, true)) return false;
     return line.find(' ') != std::string::npos && wordCount(line) >= 2;
 }
 
@@ -163,7 +173,7 @@ inline bool valueText(const std::string &value, unsigned forms) {
         return true;  // a list of one
     if ((forms & kTrees) && onlyOf(value, "-+*/^|.0123456789{}xyz")) return true;
     // a sum of radicals and a fraction is written with "/" inside its bracket: (sqrt(2)+1/2)
-    if ((forms & kRadicals) && value.find("sqrt") != std::string::npos && onlyOf(value, "-+0123456789.|/*(),sqrtni"))
+    if ((forms & kRadicals) && radicalText(value, false))
         return true;
     // a polynomial: terms of numbers, names and powers, no call, factorial or bracket left
     return (forms & kPolynomials) && onlyOf(value, "-+*^|.0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_");

@@ -95,6 +95,13 @@ TEST(FractionEvaluation, Radicals) {
         // the square root of a negative number is imaginary, as sqrt(-2) is (once the text (-2)^(1|2))
         {"(0-2)^(1/2)", "sqrt(2)*i", false},
         {"(0-4)^(3/2)", "-8i", false},
+        // an even root of a negative base to an odd power p turns by p*pi/q, against the sense for
+        // a negative exponent: the root of the negative p-th power turned by pi/q alone
+        {"(0-30.495)^(7/12)", "sqrtn(313913818298343710053632699, 12)*(cos(7*pi/12)+i*sin(7*pi/12))|(10*sqrtn(12800, 12))", false},
+        {"(0-1/2)^(3/4)", "(cos(3*pi/4)+i*sin(3*pi/4))|sqrtn(8, 4)", false},
+        {"(0-2.5)^(-3/4)", "sqrtn(8, 4)*(cos(3*pi/4)-i*sin(3*pi/4))|sqrtn(125, 4)", false},
+        {"(0-2.5)^(-1/4)", "sqrtn(2, 4)*(cos(pi/4)-i*sin(pi/4))|sqrtn(5, 4)", false},
+        {"(0-2)^(7/12)", "(-2)^(7|12)", false},  // was (-128)^(1|12), the root of (-2)^7
         {"8^(1/2)+2^(1/2)", "3*sqrt(2)", false},
         {"2^(1/2)-2^(1/2)", "0", false},
         {"(1+2^(1/2))^2", "(3+2*sqrt(2))", false},

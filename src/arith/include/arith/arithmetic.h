@@ -140,6 +140,9 @@ std::string &sqrt_signed(BigNumber &bn, const std::string &x, bool exact);
 std::string &nthRootNumeric(BigNumber &bn, const std::string &x, int64_t n);
 std::string &simplifySqrtn(BigNumber &bn, const std::string &x, int64_t n);
 std::string &complexRootsText(BigNumber &bn, const std::string &x, int64_t n, bool exact);
+// The turn e^(i*k*pi/n) of a principal power as a factor's text, (cos(k*pi/n)+i*sin(k*pi/n)), against
+// the sense for a negative k; k is taken modulo 2n.
+std::string turnFactorText(int64_t k, int64_t n);
 
 // ---- the greatest common divisor (arith/gcd.cpp) ----
 std::string &gcd(BigNumber &bn, const std::string &a, const std::string &b);
