@@ -313,8 +313,9 @@ inline const char *const kTruths =
     "OC(x) = my(v = Vecsmall(TX(x)), neg = #v && v[1] == 45, r = 0); if(neg, v = v[2..#v]);"
     " if(#v == 1 && v[1] == 48 && !neg, return(OPT(0))); if(#v < 2 || v[1] != 48, error(\"no 0\"));"
     " for(i = 2, #v, my(c = DV(v[i])); if(c > 7, error(\"no octal digit\")); r = 8 * r + c); if(neg, -r, r);\n"
-    // a text in base b; a digit beyond the base may be refused or taken at its value
-    "AD(x, b) = my(s = TX(x), v = Vecsmall(s), neg = 0, r = 0, over = 0);"
+    // a text in base b; a digit beyond the base may be refused or taken at its value; a complex
+    // number's text (6i) is digits in a base past 18, which gp's value no longer shows
+    "AD(x, b) = if(type(x) == \"t_COMPLEX\", ANY()); my(s = TX(x), v = Vecsmall(s), neg = 0, r = 0, over = 0);"
     " if(type(b) != \"t_INT\" || b < 2 || b > 36, error(\"no base\")); if(!#v, ANY()); if(v[1] == 45, neg = 1; v = v[2..#v]);"
     " if(#v >= 2 && v[1] == 48 && v[2] == 120, return(HX(s))); if(#v >= 2 && v[1] == 48, return(OC(s)));"
     " for(i = 1, #v, my(c = DV(v[i])); if(c > 35, error(\"no digit\")); over = over || c >= b; r = b * r + c);"
