@@ -11,6 +11,7 @@
 #include "kscript.h"
 #include "engine/line_memory.h"
 #include "matrix_lines/matrix_lines.h"
+#include "number_theory/result_files.h"
 #include "per_thread.h"
 #include "session/script_machine.h"
 #include "stop_request.h"
@@ -163,6 +164,8 @@ LineEnd enterGuarded(std::string &&line, Calculator &calculator) {
     const LineStart start(calculator);
     const RunningEngineScope running(calculator.core); // the engines a step makes compute at its precision
     const SessionScope session(calculator.engineSession); // and read this session's variables and claims
+    // the records a command appends to its result files reach them once the line has ended
+    result_files::Deferral resultFiles;
     takeAttemptOutOfMemory();
     const bool stopTakenBefore = engineStopTaken();
     LineEnd end;
@@ -185,6 +188,7 @@ LineEnd enterGuarded(std::string &&line, Calculator &calculator) {
     // A script attempt that ran out of memory let go of what it built; the last answer is the
     // one the line showed, or the one it found (LineOfLastAnswer), never a step of the attempt.
     if (takeAttemptOutOfMemory()) unfinished = true;
+    if (!unfinished) resultFiles.commit();
     // After a computation that ended part-way, the caches the engine keeps for the thread
     // (constants past their stored digits, tables of primes and powers, transform tables) are
     // made anew on their next use: each is raised only together with its value, and this leaves

@@ -2,8 +2,8 @@
 // are shown and appended to the result files CollatzMap.txt and CollatzMaps.txt. Only a
 // positive integer reaches 1: any other start value is refused before the first step, as
 // the walk and the file would otherwise grow forever.
-#include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
@@ -11,6 +11,7 @@
 #include "call_arguments.h"
 #include "nat/nat.h"
 #include "number_theory/number_routines.h"
+#include "number_theory/result_files.h"
 #include "routines_internal.h"
 #include "stop_request.h"
 
@@ -56,9 +57,10 @@ bool startValue(const std::string &n, std::string &digits, std::string &message)
 }
 
 // A file's records are appended only once all of them are made: a computation stopped on the
-// way leaves the file as it found it, not a record cut short that the next one runs on from.
-void appendTo(const std::filesystem::path &folder, const char *name, const std::string &records) {
-    std::ofstream(folder / name, std::ios::app) << records;
+// way leaves the file as it found it, not a record cut short that the next one runs on from
+// (and a line stopped after them leaves it so too: see result_files.h).
+void appendTo(const std::filesystem::path &folder, const char *name, std::string records) {
+    result_files::append(folder / name, std::move(records));
 }
 
 // The record of the orbit of `start` in CollatzMaps.txt, its sequence also shown on `screen`.

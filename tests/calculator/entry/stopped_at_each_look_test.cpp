@@ -82,6 +82,13 @@ const std::vector<Row> &rows() {
         {"24 game", {}, "eq24(1,2,3,4)", {"eq24(4,4,4,4)"}},
         {"settings", {"setprecision(50)"}, "setprecision(3000)", {"getprecision()", "1/7"}},
         {"fraction mode", {":mode fraction"}, "1/3+1/6+2^300/3^200", {"1/3+1/6", ":mode numerical", "1/3"}},
+        // the records a line appends reach the files only when it ends: stopped as the last
+        // answer was read from its listing, print3x1Maps had written them, and typed again wrote
+        // them twice
+        {"the result files", {"Collatz(5)"}, "print3x1Maps(6,7)", {"file> CollatzMaps.txt", "file> CollatzMap.txt"}},
+        {"a result file in polyn mode", {":mode polyn", "setprecision(30)"}, "print3x1Maps(6,6)",
+         {"print3x1Maps(6,6)", "file> CollatzMaps.txt"}},
+        {"a Collatz record", {}, "Collatz(27)", {"Collatz(3)", "file> CollatzMap.txt"}},
     };
     return table;
 }
