@@ -68,10 +68,11 @@ const char *call_by_mode(BigNumber *engine, char op, EngineMember decimal, Engin
         // In fraction mode rationals past the exact texts' reach are the fraction arithmetic's:
         // (1|3)^36000 * (1|3)^9000 was 0.0000000000000000.
         const ExactStep step = exactStepNoted(*engine, op, a, b);
-        if (step.stepped && !(step.rounded && !decimals && isPlainRational(a) && isPlainRational(b))) {
-            if (step.rounded) engine->noteFractionApproximated();
-            return engine->getResult().c_str();
-        }
+        const bool exactInstead =
+            step.stepped && step.rounded && !decimals && isPlainRational(a) && isPlainRational(b);
+        // (a step that left a root of a sum to the decimals notes so without stepping)
+        if (step.rounded && !exactInstead) engine->noteFractionApproximated();
+        if (step.stepped && !exactInstead) return engine->getResult().c_str();
     }
     if (decimals) return call_member(engine, decimal, a, b);
     std::string left = decimal_to_fraction(*engine, text_or_zero(a));

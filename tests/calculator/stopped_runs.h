@@ -134,9 +134,15 @@ inline std::vector<std::vector<std::string>> forkedEach(const std::vector<std::f
             if (child == 0) {
                 ::close(pipeEnds[0]);
                 for (const Child &other : running) ::close(other.fd);
+                // a folder of its own for the files its commands write (two runs that wrote to
+                // one folder would read each other's records)
+                char folder[] = "/tmp/kavlo-stop-XXXXXX";
+                if (::mkdtemp(folder) == nullptr || ::chdir(folder) != 0) _exit(5);
                 bodies[next](pipeEnds[1]);
                 ::close(pipeEnds[1]);
                 std::fflush(nullptr);
+                std::error_code ignored;
+                std::filesystem::remove_all(folder, ignored);
                 _exit(0);
             }
             ::close(pipeEnds[1]);
@@ -199,16 +205,6 @@ inline std::vector<Run> forkedRuns(const std::vector<Request> &requests) {
     std::vector<std::function<void(int)>> bodies;
     for (const Request &request : requests)
         bodies.push_back([&request](int fd) {
-            // a folder of its own for the files its commands write
-            char folder[] = "/tmp/kavlo-stop-XXXXXX";
-            if (::mkdtemp(folder) == nullptr || ::chdir(folder) != 0) _exit(5);
-            struct Gone {
-                std::string folder;
-                ~Gone() {
-                    std::error_code ignored;
-                    std::filesystem::remove_all(folder, ignored);
-                }
-            } gone{folder};
             const Row &row = *request.row;
             Calculator calculator;
             calculator.setOperatorChars();
