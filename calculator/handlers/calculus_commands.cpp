@@ -29,6 +29,7 @@ void cmd_limit(Calculator &calculator) {
     std::vector<std::string> a;
     if (!bindWithUsage(calculator, "limit", limitUsage, out, a)) return;
     if (a[0].empty() || a[1].empty() || a[2].empty()) return writeShapeHintAndUsage(out, limitUsage);
+    if (writtenScientificHint(out, a[0]) || writtenScientificHint(out, a[2])) return;
     const std::string limit = Limit(a[0], a[1], a[2]);
     out << "result> " << (limit.empty() ? kLimitNotPolynomial : limit);
     writeClosing(out);

@@ -78,6 +78,7 @@ void answerTrigonometry(Calculator &calculator, Operation function) {
         return writeShapeHint(out);
     // a complex angle is refused as exp and ln refuse one, never written back
     if (isComplexInfix(angle)) return writeHint(out, angle, Hint::NonDigit);
+    if (writtenScientificHint(out, angle)) return;
     // An angle written as an expression of numbers (1/3) is its value, not a symbol.
     std::string value;
     if (functionOfExpression(

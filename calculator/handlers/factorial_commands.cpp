@@ -43,6 +43,7 @@ void cmd_binom(Calculator &calculator) {
     // binom(+5,2) chooses from 5, not from the text "+5"
     n = withoutPlusSign(n);
     k = withoutPlusSign(k);
+    if (writtenScientificHint(out, n) || writtenScientificHint(out, k)) return;
     // a complex n or k has no binomial here: refused, never a formula of complex factorials
     for (const std::string *argument : {&n, &k})
         if (isComplexInfix(*argument)) return writeHint(out, *argument, Hint::NonDigit);

@@ -126,6 +126,14 @@ void writeHint(std::ostream &out, std::string_view first, std::string_view secon
     writeClosing(out);
 }
 
+bool writtenScientificHint(std::ostream &out, std::string_view text) {
+    const ScientificNumber found = scientificNumberIn(text);
+    if (found.number.empty()) return false;
+    out << "hint> " << scientificNotationAdvice(found);
+    writeClosing(out);
+    return true;
+}
+
 void writeShapeHint(std::ostream &out) {
     out << "hint> the input is wrong.";
     writeClosing(out);

@@ -72,6 +72,9 @@ std::string_view hintMessage(Hint hint);
 void writeHint(std::ostream &out, std::string_view argument, Hint hint);
 // "hint> " + first + " or " + second + message + the closing.
 void writeHint(std::ostream &out, std::string_view first, std::string_view second, Hint hint);
+// "hint> " + why a number in scientific notation (1e2) is not read + the closing, when `text`
+// holds one; whether it did. The symbolic roads would read 1e2 as a product with a name e2.
+bool writtenScientificHint(std::ostream &out, std::string_view text);
 // "hint> the input is wrong." + the closing: a call of the wrong shape.
 void writeShapeHint(std::ostream &out);
 // "hint> " + the engine's range message for a number that is no integer in [low, high] +

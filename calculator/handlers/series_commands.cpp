@@ -56,6 +56,8 @@ bool haveTermAndIndex(const std::string &term, const std::string &index, UsageWr
 // refused as the line refuses it: its values would not be numbers, and their sum was a text of
 // pieces (1^+2^+3^-3).
 bool termIsRead(const std::string &term, std::ostream &out) {
+    // 1e2 is refused as the line refuses it: the walk read it as the name e2 (n*1e2 summed e2+2*e2)
+    if (writtenScientificHint(out, term)) return false;
     const std::string fault = consecutiveOperatorsFault(term);
     if (fault.empty()) return true;
     out << syntaxReportText(fault) << "\n" << kPrompt;

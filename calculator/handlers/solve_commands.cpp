@@ -676,6 +676,9 @@ void cmd_solve(Calculator &calculator) {
         args[k] = rest.substr(0, comma);
         if (comma != std::string::npos) rest.erase(0, comma + 1);
     }
+    // 1e2 in the equation read as the name e2: no value tried satisfied x-1e2==0
+    for (const int k : {0, 2, 3})
+        if (writtenScientificHint(out, args[k])) return;
     solveEquation(calculator, args[0], args[1], args[2], args[3], out);
     writeClosingBlock(out);
 }

@@ -45,6 +45,24 @@ bool tooManyTerms(BigNumber &bn, const std::string &count) {
     return isGreaterThan(bn, count, std::to_string(kMaxRangeItems));
 }
 
+// The value of the last term text walked: a term that names no index (10^a in a name the line
+// leaves symbolic) is the same text at every index, and is computed once, not a million times.
+class KeptTermValue {
+  public:
+    template <typename ValueOf> const std::string &of(std::string text, ValueOf valueOf) {
+        if (!known_ || text != text_) {
+            value_ = valueOf(text);
+            text_ = std::move(text);
+            known_ = true;
+        }
+        return value_;
+    }
+
+  private:
+    std::string text_, value_;
+    bool known_ = false;
+};
+
 // The walk of the index values, calling visit(i, last) for each until it answers false.
 template <typename Visit> void walkIndex(BigNumber &bn, const std::string &from, const std::string &to, Visit visit) {
     for (std::string i = from; isLessOrEqual(bn, i, to);) {
@@ -97,8 +115,9 @@ std::string walkedSum(BigNumber &bn, const std::string &term, const std::string 
     const bool fractions = bn.getMode() & kFractionBit;
     return unsignedZero(roundedOnce(bn, [&] {
         std::string sum = kNoTerms;
+        KeptTermValue kept;
         walkIndex(bn, from, to, [&](const std::string &i, bool) {
-            const std::string value = valueOf(substituteName(term, variable, i));
+            const std::string &value = kept.of(substituteName(term, variable, i), valueOf);
             if (isMessageText(value)) {
                 sum = value;
                 return false;
@@ -181,9 +200,11 @@ void printSeriesTerms(BigNumber &bn, const std::string &term, const std::string 
     }
     BoundedListing listing(out, shownBytes);
     bool stopped = false;
+    KeptTermValue kept;
     walkIndex(bn, minValue, maxValue, [&](const std::string &i, bool) {
-        const std::string substituted = substituteName(term, variable, i);
-        const std::string value = termValue ? termValue(substituted) : modeValue(bn, substituted);
+        const std::string &value = kept.of(substituteName(term, variable, i), [&](const std::string &substituted) {
+            return termValue ? termValue(substituted) : modeValue(bn, substituted);
+        });
         if (!listing.fits(value.size() + separatorBytes(delimiter))) {
             listing.stopBefore(i);
             stopped = true;

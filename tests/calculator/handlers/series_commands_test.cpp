@@ -90,6 +90,33 @@ TEST(SeriesCommands, TermsWithCalls) {
                                                {"sum(0.5,n,1,3)", "3|2" + kClosingBlock}});
 }
 
+// A term with names is carried as the text the line writes for it, in both modes: the fraction
+// walk read b^2 as ^(b2) and answered x with a message of its stack. A number in scientific
+// notation is refused as the line refuses it (n*1e2 was summed as e2+2*e2).
+TEST(SeriesCommands, TermsWithNames) {
+    const std::string scientific = "hint> 1e2 is written in scientific notation, which a line does not read: write "
+                                   "1*10^2.\n" + kClosingBlock;
+    const std::vector<TranscriptRow> refused = {
+        {"sum(n*1e2,n,1,2)", scientific},
+        {"printSeries(1e2*n,n,1,2,;)", scientific},
+        {"sum(1e2,n,1,2)", scientific},
+    };
+    expectTranscriptAfter({}, refused);
+    expectTranscriptAfter({":mode fraction"}, refused);
+    expectTranscriptAfter({}, {{"sum(a,n,1,3)", "a+a+a" + kClosingBlock},
+                               {"printSeries(n*x,n,1,3,;)", "x;2*x;3*x;\n" + kClosingBlock}});
+    expectTranscriptAfter({":mode fraction"},
+                          {{"sum(a,n,1,3)", "(a+a+a)" + kClosingBlock},
+                           {"sum(b^2,n,1,3)", "(b^2+b^2+b^2)" + kClosingBlock},
+                           {"sum(n*x,n,1,3)", "(x+2*x+3*x)" + kClosingBlock},
+                           {"sum(1/n+a,n,1,3)", "(3*2*a+3*2*a+9+2*3*a+2)|6" + kClosingBlock},
+                           {"printSeries(a,n,1,3,;)", "a;a;a;\n" + kClosingBlock},
+                           {"printSeries(n/2+a,n,1,3,;)", "(1+2*a)|2;(1+a);(3+2*a)|2;\n" + kClosingBlock},
+                           // the terms without names keep the fraction walk
+                           {"sum((n/2)^2,n,1,4)", "15|2" + kClosingBlock},
+                           {"printSeries(sin(n),n,1,2,;)", "0.84147098;0.90929743;\n" + kClosingBlock}});
+}
+
 TEST(SeriesCommands, PrintSeries) {
     Calculator calculator;
     calculator.setOperatorChars();

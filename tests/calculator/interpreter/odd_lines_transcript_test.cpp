@@ -34,6 +34,11 @@ std::string scientific(const std::string &number, const std::string &written) {
     return "hint> " + number + " is written in scientific notation, which a line does not read: write " + written +
            ".\n\n" + texts::rule + "\n\n\n" + texts::prompt;
 }
+// The same refusal of a command's argument, closed as a command's hint.
+std::string scientificArgument(const std::string &number, const std::string &written) {
+    return "hint> " + number + " is written in scientific notation, which a line does not read: write " + written +
+           "." + closing;
+}
 std::string notALiteral(const std::string &literal, const std::string &fault) {
     return "hint> " + literal + " is not a matrix literal: " + fault + "\n\n" + texts::rule + "\n\n" + texts::prompt;
 }
@@ -118,6 +123,15 @@ const std::vector<TranscriptRow> assignmentRows = {
     {"det([1e5])", notALiteral("[1e5]", "its cell 1e5 is written in scientific notation, which a line does not read: "
                                         "write 1*10^5.")},
     {"[2.5E-3]*2", scientific("2.5E-3", "2.5*10^(-3)")},
+    // so is one in a command's expression argument, which the symbolic roads read as e2: solve
+    // found no root of x-1e2, binom wrote a formula of (e1-2)!, sin(1e2) came back as written
+    {"solve(x-1e2==0,x,0,200)", scientificArgument("1e2", "1*10^2")},
+    {"solve(x-100==0,x,0,2e2)", scientificArgument("2e2", "2*10^2")},
+    {"lim(x*1e2,x,1)", scientificArgument("1e2", "1*10^2")},
+    {"binom(1e1,2)", scientificArgument("1e1", "1*10^1")},
+    {"sin(1e2)", scientificArgument("1e2", "1*10^2")},
+    {"cos(2.5E-3)", scientificArgument("2.5E-3", "2.5*10^(-3)")},
+    {"sin(x1e5)", commandAnswer("sin(x1e5)")},
     {"4*5", texts::scriptAnswer("20")},
     {"a==[1]", ""},
     {"a=", ""},
