@@ -45,7 +45,9 @@ bool substituteLastAnswer(std::string &line, const std::string &answer) {
 }
 
 bool isSubstitutionOperator(const std::vector<char> &operatorChars, char c) {
-    return std::find(operatorChars.begin(), operatorChars.end(), c) != operatorChars.end();
+    // The fraction bar is the quotient it stands for, so it ends a name as "/" does: a|b
+    // with both set is the value of their quotient, not one unknown name "a|b".
+    return c == '|' || std::find(operatorChars.begin(), operatorChars.end(), c) != operatorChars.end();
 }
 
 int substitute_variables(const std::string &expression, const std::vector<char> &operatorChars,

@@ -28,7 +28,8 @@ constexpr int kSubstitutionSyntaxError = -1;
 // holds no such "_" or the answer is no value (a message).
 bool substituteLastAnswer(std::string &line, const std::string &answer);
 
-// True when `c` is one of the characters that end a name.
+// True when `c` is one of the characters that end a name: the operator characters and the
+// fraction bar.
 bool isSubstitutionOperator(const std::vector<char> &operatorChars, char c);
 
 // Empties both sets, then copies `expression` into `out` with each name that is a variable

@@ -153,6 +153,29 @@ TEST(LineRoads, OneValuePerLineOnEveryRoad) {
     expectTranscriptAfter({":mode fraction"}, fraction);
 }
 
+// Names typed beside the fraction bar are the values they hold, as the numbers typed in their
+// place are (1|2+3|2 is 2.0): a|b once stayed one unknown name, answered as the text
+// (a|b)/(b|b), in every mode.
+TEST(LineRoads, VariablesBesideTheFractionBar) {
+    struct Row {
+        const char *typed, *value, *fraction;
+    };
+    const Row rows[] = {
+        {"a|b", "0.5", "1|2"},     {"a|2", "0.5", "1|2"},         {"2|b", "1", "1"},
+        {"c|b|c", "0.5", "1|2"},   {"-a|b", "-0.5", "-1|2"},      {"b^(a|b)", "1.41421356", "sqrt(2)"},
+        {"a|b+c|b", "2.0", "2"},
+    };
+    std::vector<TranscriptRow> numerical, cmd, fraction;
+    for (const Row &row : rows) {
+        numerical.push_back({row.typed, scriptAnswer(row.value)});
+        cmd.push_back({row.typed, engineAnswer(row.value)});
+        fraction.push_back({row.typed, fractionAnswer(row.fraction)});
+    }
+    expectTranscriptAfter({"a=1", "b=2", "c=3"}, numerical);
+    expectTranscriptAfter({":mode cmd", "a=1", "b=2", "c=3"}, cmd);
+    expectTranscriptAfter({":mode fraction", "a=1", "b=2", "c=3"}, fraction);
+}
+
 // The commands answer in cmd mode as in the default mode: the mode word's cmd bit selects no
 // fractions (a row operation once added rows as fractions and wrote 0.33333333 for 3+1/3).
 TEST(LineRoads, CommandsInCmdModeComputeInDecimals) {

@@ -42,6 +42,9 @@ TEST_F(Preprocessor, Substitution) {
         {"2.5*y", 1, "2.5*4", {"y"}},
         {"1.5+y!", 1, "1.5+4!", {"y"}},
         {"d*2", 3, "0.5*2", {"d"}},
+        // The fraction bar ends a name as "/" does.
+        {"x|y", 1, "5|4", {"x", "y"}},
+        {"2|d+y|2", 1, "2|0.5+4|2", {"d", "y"}},
         {"(x+z)*w", 1, "(5+z)*w", {"x"}},
         // A claim goes in without brackets; a claimed name that is a variable takes its value.
         {"a*2", 1, "b+1*2", {}},
@@ -144,6 +147,7 @@ TEST_F(Preprocessor, ReportUndefinedVariables) {
         {"1 + 2", 0, "3", "1+2", ""},
         {"x * y", 0, "20", "5*4", ""},
         {"1/2+y", 1, "4.5", "1/2+4", ""},
+        {"y|x", 0, "0.8", "4|5", ""},
         {"x+u+v", 0, "5+u+v", "5+u+v", "Here are Undefined variables: u, v, \n"},
         // "mod" is no operator character: it stays part of the name.
         {"x mod 3", 0, "xmod3", "xmod3", "Here are Undefined variables: xmod3, \n"},

@@ -159,8 +159,10 @@ void step(Walk &walk, oracle::SweepRun &run, oracle::Draws &d) {
         const auto &a = walk.numbers[d.below(walk.numbers.size())];
         const auto &b = walk.numbers[d.below(walk.numbers.size())];
         const std::string k = std::to_string(d.between(3, 13));
-        switch (d.below(4)) {
+        switch (d.below(5)) {
         case 0: typeCase("held/k", a.first + "/" + k, "(" + a.second + ")/" + k); return;
+        // the fraction bar ends a name as "/" does (a|7 was one unknown name)
+        case 4: typeCase("held|k", a.first + "|" + k, "(" + a.second + ")/" + k); return;
         case 1: typeCase("held*held", a.first + "*" + b.first + "/" + k, "(" + a.second + ")*(" + b.second + ")/" + k); return;
         case 2: typeCase("held+held", a.first + "+" + b.first, "(" + a.second + ")+(" + b.second + ")"); return;
         default: typeCase("held^2", a.first + "^2/" + k, "(" + a.second + ")^2/" + k); return;
