@@ -271,6 +271,23 @@ bool roundedFromDigits(const std::string &text, const DecimalNumber &n, size_t d
     return true;
 }
 
+// The parts of a complex number that came out as zeros, shown without a sign as a lone zero
+// is: -0.00000000-0.00000000i is 0.00000000+0.00000000i. Other texts stay as they are.
+void withoutSignsOfZeroParts(std::string &text) {
+    engine::ComplexText z;
+    if (!engine::readComplexText(text, z)) return;
+    for (size_t i = 0; i < text.size(); i++) {
+        if (text[i] != '-') continue;
+        size_t end = text.find_first_not_of("0123456789.", i + 1);
+        if (end == std::string::npos) end = text.size();
+        const std::string_view number(text.data() + i + 1, end - i - 1);
+        if (number.empty() || number.find_first_not_of("0.") != std::string_view::npos) continue;
+        // a sign that leads the number is dropped; the sign between the parts turns to '+'
+        if (i == 0 || text[i - 1] == '(') text.erase(i, 1);
+        else text[i] = '+';
+    }
+}
+
 // roundedOnce; with `atTie`, a number whose bound holds a rounding boundary is taken to be on it
 // and rounded half up, away from zero.
 bool roundedText(const std::string &text, size_t decimals, size_t workDecimals, double errorDigits, bool atTie,
@@ -283,7 +300,7 @@ bool roundedText(const std::string &text, size_t decimals, size_t workDecimals, 
         shown = zero ? magnitude : "-" + magnitude;
         return true;
     }
-    return rewriteDecimals(text, shown, [&](const DecimalNumber &n, std::string &number) {
+    const bool rounded = rewriteDecimals(text, shown, [&](const DecimalNumber &n, std::string &number) {
         if (n.decimals() <= decimals) {
             number = text.substr(n.begin, n.end - n.begin);
             return true;
@@ -299,6 +316,8 @@ bool roundedText(const std::string &text, size_t decimals, size_t workDecimals, 
         x.radius.clear();
         return realfn::decideText(x, decimals, realfn::LastDigit::Rounded, number);
     });
+    if (rounded) withoutSignsOfZeroParts(shown);
+    return rounded;
 }
 
 }  // namespace

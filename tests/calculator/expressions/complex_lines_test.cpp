@@ -53,6 +53,23 @@ TEST(ComplexLines, NumericalMode) {
                               });
 }
 
+// A part that rounds to zero is shown without a sign, as a real number that does is: these
+// showed -0.00000000-0.00000000i, -0.00000000i and 1-0.00000000i.
+TEST(ComplexLines, PartsThatRoundToZeroHaveNoSign) {
+    expectTranscriptAfter({}, {
+                                  {"(-10^(-12))*(1+i)", texts::engineAnswer("0.00000000+0.00000000i")},
+                                  {"-10^(-12)*i", texts::engineAnswer("0.00000000i")},
+                                  {"1-10^(-12)*i", texts::engineAnswer("1+0.00000000i")},
+                                  {"-10^(-12)+10^(-12)*i", texts::engineAnswer("0.00000000+0.00000000i")},
+                                  {"(0.5-10^(-12)*i)^2", texts::engineAnswer("0.25000000+0.00000000i")},
+                                  {"-2-10^(-12)*i", texts::engineAnswer("-2+0.00000000i")},
+                                  // a part that is not zero keeps its sign
+                                  {"-10^(-8)*(1+i)", texts::engineAnswer("-0.00000001-0.00000001i")},
+                                  {"sqrt(-10^(-20))*(-1)", texts::scriptAnswer("0.00000000i")},
+                                  {"-10^(-12)", texts::scriptAnswer("0.00000000")},
+                              });
+}
+
 TEST(ComplexLines, FractionModeIsExact) {
     expectTranscriptAfter({":mode fraction"}, {
                                                   {"(2+8i)/(-8+9i)", texts::engineAnswer("56|145-82|145i")},

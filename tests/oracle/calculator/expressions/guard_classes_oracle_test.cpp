@@ -172,6 +172,31 @@ TEST(GuardClassesOracle, ZerosHaveNoSign) {
         const std::string shown = lines.value(line, p);
         EXPECT_TRUE(std::regex_match(shown, zero)) << line << " at " << p << " shows " << shown;
     }
+    // nor does a part of a complex number that rounds to zero: (0-10^(-12))*(1+i) showed
+    // -0.00000000-0.00000000i, and 1-10^(-12)*i showed 1-0.00000000i
+    const std::regex zeroPart("(0(\\.0+)?\\+|[1-9]\\d*\\+)?0(\\.0+)?\\*?i");
+    for (int i = 0; i < 60; i++) {
+        const int p = randomPrecision(rng);
+        const std::string tiny = "10^(0-" + std::to_string(p + 2 + int(rng() % 20)) + ")";
+        const std::string b = positive(rng, 2);
+        std::string line;
+        switch (rng() % 4) {
+        case 0:
+            line = "(0-" + tiny + ")*(1+i)";
+            break;
+        case 1:
+            line = "(0-" + tiny + ")*i";
+            break;
+        case 2:
+            line = b + "-" + tiny + "*i";
+            break;
+        default:
+            line = "(0-" + tiny + ")/(" + b + "+" + b + "i)";
+            break;
+        }
+        const std::string shown = lines.value(line, p);
+        EXPECT_TRUE(std::regex_match(shown, zeroPart)) << line << " at " << p << " shows " << shown;
+    }
 }
 
 // A decimal of one to three integer digits and up to three decimals, not zero.
