@@ -311,6 +311,18 @@ EntryPtr exactStep(const std::string &op, EntryPtr &left, EntryPtr &right, std::
         if (!a) return nullptr;
         const std::string b = right->text();
         int64_t n = 0;
+        // A number to a negative whole power is the reciprocal of its power, exactly: the
+        // decimals of 10^(-9) at the precision were 0, and x^2-2*10^(-9) read as x^2.
+        if (b.size() > 1 && b[0] == '-' && isAllDigits(b.substr(1)) && a->terms.size() == 1 &&
+            a->terms[0].exponent == 0 && checkedInt64(b.substr(1), 1, INT32_MAX, n)) {
+            if (const polyn::exact::Status s = polyn::exact::power(*a, int32_t(n), r); s != polyn::exact::Status::ok) {
+                refusal = refusalOf(s);
+                return nullptr;
+            }
+            polyn::exact::Term &t = r.terms[0];
+            std::swap(t.value.magnitude, r.denominator);
+            return std::make_shared<Entry>(std::move(r), Writer::engine);
+        }
         if (b.empty() || !isAllDigits(b) || !checkedInt64(b, 2, INT32_MAX, n)) return nullptr;
         if (const polyn::exact::Status s = polyn::exact::power(*a, int32_t(n), r); s != polyn::exact::Status::ok) {
             refusal = refusalOf(s);

@@ -18,6 +18,14 @@ TEST(PolynomialLines, Transcripts) {
         {2, "(x^3+1) mod x", texts::engineAnswer("1")},
         {2, "(x+1)^100000", texts::engineAnswer("Error> The polynomial is too big.")},
         {3, "(x/2+1)^2", texts::engineAnswer("1|4x^2+x^1+1")},
+        // a number to a negative power is a coefficient, its reciprocal exactly (these stayed
+        // written, and 10^(-9) went into an equation as its decimals at the precision, 0)
+        {2, "x^2-2*10^(-9)", texts::engineAnswer("x^2-1|500000000")},
+        {2, "x*(-2)^(-3)", texts::engineAnswer("-1|8x^1")},
+        {2, "x+(2/3)^(-2)", texts::engineAnswer("x+9|4")},
+        // no reciprocal of zero, nor a power of a polynomial below 0
+        {2, "x+0^(-2)", texts::engineAnswer("(x)+(0^(-2))")},
+        {2, "(x+1)^(-2)", texts::engineAnswer("(x+1)^(-2)")},
         // the zero polynomial divides nothing (x/0 was (Infx^1)/(NaN))
         {2, "x/0", texts::engineAnswer("Error> / divides by the zero polynomial.")},
         {2, "(x^3+1) mod (x-x)", texts::engineAnswer("Error> mod divides by the zero polynomial.")},

@@ -59,6 +59,13 @@ TEST(SolveCommand, PolynomialEquations) {
                         // (3/7 was cut to 0.42857142)
                         {"solve(7x==3)", linearAnswer("7x^1-3", "0.42857143")},
                         {"solve(-3x==2)", linearAnswer("-3x^1-2", "-0.66666667")},
+                        // a number to a negative power is its exact reciprocal, as its quotient
+                        // is: its decimals at the precision were 0, and x^2 == 0 had the roots 0
+                        // (10^(-9)*x-1==0 was no polynomial at all)
+                        {"solve(x^2-2*10^(-9)==0)", quadraticAnswer("x^2-1|500000000", "sqrt(5)|50000", "-sqrt(5)|50000")},
+                        {"solve(x^2-2/10^9==0)", quadraticAnswer("x^2-1|500000000", "sqrt(5)|50000", "-sqrt(5)|50000")},
+                        {"solve(10^(-9)*x-1==0)", linearAnswer("1|1000000000x^1-1", "1000000000")},
+                        {"solve(x+10^(-12)==0)", linearAnswer("x^1+1|1000000000000", "0")},
                         {"solve(2x^3-18x^2+13x+7/2==0)",
                          "\nIt is a univariate cubic equation.\n\n  2x^3-18x^2+13x^1+7|2" + cubicAnswer},
                         {"solve(-x^3+9x^2-6.5x-1.75==0)",
