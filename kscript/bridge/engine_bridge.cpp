@@ -172,7 +172,8 @@ const char *calc_bridge_mod(BigNumber *engine, const char *a, const char *b) {
 namespace {
 
 // A fraction to a whole power, exact as the line computes it in fraction mode; false for other
-// operands and for a power past the powers' digits.
+// operands. A power past the powers' digits is their refusal, not the exact step's rounding
+// ("1|3" ^ 2500000 was 0.00000000).
 bool wholePowerOfFraction(BigNumber &engine, const std::string &base, const std::string &exponent) {
     if (base.find('|') == std::string::npos || !isFraction(base) || !engine::isIntegerText(exponent)) return false;
     int64_t k = 0;
@@ -182,7 +183,13 @@ bool wholePowerOfFraction(BigNumber &engine, const std::string &base, const std:
     std::string num(magnitude.substr(0, bar)), den(magnitude.substr(bar + 1));
     if (engine::isZeroInteger(num) || engine::isZeroInteger(den)) return false;
     const uint64_t n = k < 0 ? uint64_t(0) - uint64_t(k) : uint64_t(k);
-    if (double(n) * double(num.size() + den.size()) > engine::kMaxPowerDigits) return false;
+    // its digits from the parts' magnitudes: "1|3" ^ 1400000 has 668,000, not the 2.8 million
+    // that the length of its text gave, which left it rounded to 0.00000000
+    const double digits = double(n) * (engine::log10Magnitude(num) + engine::log10Magnitude(den)) + 2;
+    if (digits > engine::kMaxPowerDigits) {
+        engine.getResult() = "Warning> n is too big.";
+        return true;
+    }
     if (k < 0) std::swap(num, den);
     std::string kept = engine.getResult();
     std::string r = fr_power(engine, num + "|" + den, int64_t(n));

@@ -48,8 +48,31 @@ constexpr size_t kMaxFactorisedDigits = 60;
 constexpr int64_t kMaxPiPower = 64;
 // Decimals of the difference of two unlike values that decide which is the smaller.
 constexpr size_t kComparedDecimals = 60;
-// The largest whole exponent of a complex power computed exactly (its parts grow with it).
-constexpr int64_t kMaxComplexExponent = 100000;
+// The largest whole exponent of a complex power computed exactly, as of any power: the growth
+// of its parts is bounded before it is computed (powerDigits).
+constexpr int64_t kMaxComplexExponent = (int64_t(1) << 62) - 1;
+
+// In fraction mode the coefficient of a term is a fraction, which the fraction arithmetic
+// writes out to the engine's bound of a power's digits: a sum or power of fractions, or a root
+// times one, is no rounder for passing through these steps ((1|3)^15000+i plus (1|7)^10000 had
+// lost its real part). The other modes round them past the roots' bound.
+constexpr double kMaxRationalDigits = engine::kMaxPowerDigits;
+const char *const kPowerTooBig = "Warning> n is too big.";
+thread_local double rationalDigits = kMaxDigits;  // the coefficients' bound on this thread
+
+// Sets the bound of coefficients for one step: the long one where the answer is to be exact.
+class FractionBound {
+  public:
+    explicit FractionBound(bool exact) : saved_(rationalDigits) {
+        if (exact) rationalDigits = kMaxRationalDigits;
+    }
+    ~FractionBound() { rationalDigits = saved_; }
+    FractionBound(const FractionBound &) = delete;
+    FractionBound &operator=(const FractionBound &) = delete;
+
+  private:
+    double saved_;
+};
 
 const Nat kOne{1};
 
@@ -120,7 +143,9 @@ bool normalise(RadicalTerm &t) {
         nat::divmod(t.n, g, t.n, rest);
         nat::divmod(t.d, g, t.d, rest);
     }
-    return digits(t.n) + digits(t.d) + digits(t.R) <= kMaxDigits;
+    const double coefficient = digits(t.n) + digits(t.d), radicand = digits(t.R);
+    if (rationalDigits > kMaxDigits) return coefficient <= rationalDigits && radicand <= kMaxDigits;
+    return coefficient + radicand <= kMaxDigits;
 }
 
 bool product(const RadicalTerm &x, const RadicalTerm &y, RadicalTerm &out) {
@@ -152,7 +177,8 @@ bool reciprocal(const RadicalTerm &x, RadicalTerm &out) {
 bool power(const RadicalTerm &x, uint64_t k, RadicalTerm &out) {
     // n^k d^k outside, R^(k div Q) outside and R^(k mod Q) inside
     const double r = log10Of(x.R);
-    if ((log10Of(x.n) + log10Of(x.d) + r / double(x.Q)) * double(k) + r + 3 > kMaxDigits) return false;
+    // (the radicand left inside has fewer digits than R^Q)
+    if ((log10Of(x.n) + log10Of(x.d) + r / double(x.Q)) * double(k) + r + 3 > rationalDigits) return false;
     if (x.pi != 0 && k > uint64_t(kMaxPiPower / std::abs(x.pi))) return false;
     out.pi = x.pi * int64_t(k);
     out.negative = x.negative && k % 2 == 1;
@@ -167,6 +193,16 @@ bool power(const RadicalTerm &x, uint64_t k, RadicalTerm &out) {
 // has a real root of odd degree only.
 bool root(const RadicalTerm &x, uint64_t t, RadicalTerm &out) {
     if (x.negative && t % 2 == 0) return false;
+    if (x.rational() && t <= kMaxDegree) {
+        // a fraction whose parts are t-th powers has a fraction for its root, at any length
+        const Nat n = nat::root(x.n, t), d = nat::root(x.d, t);
+        if (nat::pow(n, t) == x.n && nat::pow(d, t) == x.d) {
+            out = x;
+            out.n = n;
+            out.d = d;
+            return true;
+        }
+    }
     if (t > kMaxDegree || x.Q * t > kMaxDegree || digits(x.d) * double(t) > kMaxDigits) return false;
     if (x.pi % int64_t(t) != 0) return false;  // no root of pi is such a term
     RadicalTerm a, b;
@@ -534,11 +570,20 @@ bool comparedMagnitude(const std::string &text, arith::Magnitude &m) {
 }
 
 // The decimals of a sum of distinct radicals, which is not zero: more of them until one shows,
-// however small the sum (a difference of 10^-880 is 0 in its first sixty decimals).
+// however small the sum (a difference of 10^-880 is 0 in its first sixty decimals). They are
+// the decimals of the sum scaled past the leading zeros of its largest term, which keeps its
+// sign: (sqrt(3)-sqrt(2))/3^50000 has 23,856 of them, and was 0 at every count of decimals.
 std::string differenceSign(const Sum &z) {
+    double zeros = std::numeric_limits<double>::infinity();
+    for (const RadicalTerm &t : z) zeros = std::min(zeros, log10Of(t.d) - log10Of(t.n) - log10Of(t.R) / double(t.Q));
+    Sum scaled = z;
+    if (zeros >= 1 && zeros <= kMaxRationalDigits) {
+        const Nat up = nat::pow10(size_t(zeros));
+        for (RadicalTerm &t : scaled) t.n = nat::mul(t.n, up);
+    }
     std::string value;
     for (size_t decimals = kComparedDecimals; decimals <= size_t(kMaxDigits); decimals *= 4) {
-        value = decimalText(z, decimals);
+        value = decimalText(scaled, decimals);
         if (value.empty() || value.find_first_not_of("-0.") != std::string::npos) break;
     }
     return value;
@@ -758,8 +803,31 @@ bool complexSquareRoot(const Complex &x, Complex &z) {
     return true;
 }
 
+// About the digits of the two parts of a power of x by n, which together hold what a power's
+// digits may: each factor x adds its denominators' digits to a part's denominator and, with
+// its largest term's numerator and the count of its terms, to the part's numerator.
+double powerDigits(const Complex &x, uint64_t n) {
+    double perFactor = 0, largest = 0;
+    size_t terms = 0;
+    for (const Sum *part : {&x.re, &x.im})
+        for (const RadicalTerm &t : *part) {
+            perFactor += 2 * log10Of(t.d);
+            largest = std::max(largest, log10Of(t.n) + log10Of(t.R));
+            terms++;
+        }
+    perFactor += largest + std::log10(double(std::max<size_t>(terms, 1)));
+    return 2 * perFactor * double(n);
+}
+
+bool rationalParts(const Complex &z) {
+    return std::all_of(z.re.begin(), z.re.end(), [](const RadicalTerm &t) { return t.rational(); }) &&
+           std::all_of(z.im.begin(), z.im.end(), [](const RadicalTerm &t) { return t.rational(); });
+}
+
 bool complexPower(const Complex &x, int64_t k, Complex &z) {
     const uint64_t n = k < 0 ? uint64_t(-(k + 1)) + 1 : uint64_t(k);
+    // a power past the fractions' longest bound is refused before its squarings are computed
+    if (powerDigits(x, n) > kMaxRationalDigits) return false;
     Complex r{{RadicalTerm{}}, {}}, base = x;
     for (uint64_t e = n; e > 0; e >>= 1) {
         if (e & 1 && !complexProduct(r, base, r)) return false;
@@ -782,17 +850,23 @@ bool isZeroSum(const Sum &s) {
 
 // x op y exactly, or false when no text holds the value (the caller computes it in decimals).
 // A division by zero and a comparison that has no answer are written into `out` at once.
-bool exactComplexStep(BigNumber &bn, char op, const Complex &x, const Complex &y, Complex &z, std::string &out) {
+// `tooLong` marks a failed step that, on parts that are fractions, failed only for its length.
+bool exactComplexStep(BigNumber &bn, char op, const Complex &x, const Complex &y, Complex &z, std::string &out,
+                      bool &tooLong) {
+    tooLong = false;
     switch (op) {
     case '+':
     case '-':
-        return sum(x.re, y.re, op == '-', z.re) && sum(x.im, y.im, op == '-', z.im);
+        tooLong = !(sum(x.re, y.re, op == '-', z.re) && sum(x.im, y.im, op == '-', z.im));
+        return !tooLong;
     case '*':
-        return complexProduct(x, y, z);
+        tooLong = !complexProduct(x, y, z);
+        return !tooLong;
     case '/': {
         bool zero = false;
         if (complexQuotient(x, y, z, zero)) return true;
         if (zero) out = fr_division(bn, "1", "0");
+        tooLong = !zero;
         return false;
     }
     case '^': {
@@ -806,9 +880,10 @@ bool exactComplexStep(BigNumber &bn, char op, const Complex &x, const Complex &y
         int64_t u;
         if (!checkedInt64(nat::to_decimal(e.n, 1), 0, kMaxComplexExponent, u)) return false;
         if (e.negative) u = -u;
-        if (isOne(e.d)) return complexPower(x, u, z);
         Complex root;
-        return e.d == nat::from_u64(2) && complexSquareRoot(x, root) && complexPower(root, u, z);
+        if (!isOne(e.d) && !(e.d == nat::from_u64(2) && complexSquareRoot(x, root))) return false;
+        tooLong = !complexPower(isOne(e.d) ? x : root, u, z);
+        return !tooLong;
     }
     case '~': {
         Complex d;
@@ -826,6 +901,7 @@ bool exactComplexStep(BigNumber &bn, char op, const Complex &x, const Complex &y
 
 bool complexStep(BigNumber &bn, const std::string &op, const std::string &a, const std::string &b, std::string &out,
                  bool &approximated) {
+    const FractionBound bound(bn.getMode() & kFractionBit);
     if (op.size() != 1 || std::string_view("+-*/^~<>").find(op[0]) == std::string_view::npos) return false;
     // A negative number to a power of denominator 2 has an imaginary root: (-4)^(1/2) is 2i, as
     // sqrt(-4) is. (The texts are looked at first: most powers are no such step.)
@@ -837,11 +913,18 @@ bool complexStep(BigNumber &bn, const std::string &op, const std::string &a, con
     if (!imaginary && !(negativeRoot && x.re.size() == 1 && y.re.size() == 1 && y.re[0].rational())) return false;
     approximated = false;
     out.clear();
-    if (exactComplexStep(bn, op[0], x, y, z, out)) {
+    bool tooLong = false;
+    if (exactComplexStep(bn, op[0], x, y, z, out, tooLong)) {
         out = complexText(z);
         return true;
     }
     if (!out.empty()) return true;
+    // Parts that are fractions are past the powers' digits: their refusal, not decimals that
+    // keep nothing of the smaller part ((1|3)^1400000+i squared was -1.00000000).
+    if (tooLong && (bn.getMode() & kFractionBit) && rationalParts(x) && rationalParts(y)) {
+        out = kPowerTooBig;
+        return true;
+    }
     approximated = true;
     size_t p;
     if (!engine::precisionDecimals(bn.getPrecision(), p)) {
@@ -854,6 +937,7 @@ bool complexStep(BigNumber &bn, const std::string &op, const std::string &a, con
 
 bool step(BigNumber &bn, const std::string &op, const std::string &a, const std::string &b, std::string &out,
           bool &approximated) {
+    const FractionBound bound(bn.getMode() & kFractionBit);
     if (op.size() != 1 || std::string_view("+-*/^~<>").find(op[0]) == std::string_view::npos) return false;
     if (complexStep(bn, op, a, b, out, approximated)) return true;
     Sum x, y;
@@ -878,6 +962,7 @@ bool step(BigNumber &bn, const std::string &op, const std::string &a, const std:
 
 bool realStep(BigNumber &bn, char op, const std::string &a, const std::string &b, std::string &out,
               bool &approximated) {
+    const FractionBound bound(bn.getMode() & kFractionBit);
     const Reading how{false, bn.exactLine().piAsText};
     // In fraction mode the exact sines write their quotients with "/" ("(1/2)", "sqrt(3)/2").
     const bool slash = bn.getMode() & kFractionBit;
@@ -933,6 +1018,8 @@ bool piAngle(const std::string &text, std::string &angle) {
 
 bool isComplexNumberText(const std::string &text) {
     if (text.find('i') == std::string::npos) return false;
+    // a text of the longest parts that any mode computes on is one
+    const radicals::FractionBound bound(true);
     WorkingEngine bn;
     radicals::Complex z;
     bool imaginary = false;

@@ -25,7 +25,8 @@ bool step(BigNumber &bn, const std::string &op, const std::string &a, const std:
 // one of which is a coefficient followed by "i" or "*i" (3-4i, 2*sqrt(3)*i, 56|145-82|145i),
 // each part an exact value as above or a decimal (the fraction it writes); the other operand
 // one too or an exact real value. The answer is written the same way ("<" and ">" answer that
-// complex numbers have no order). False for any other pair.
+// complex numbers have no order; in fraction mode, parts that are fractions past the powers'
+// digits the powers' refusal). False for any other pair.
 bool complexStep(BigNumber &bn, const std::string &op, const std::string &a, const std::string &b, std::string &out,
                  bool &approximated);
 

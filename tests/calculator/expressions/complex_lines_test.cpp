@@ -94,6 +94,21 @@ TEST(ComplexLines, FractionModeIsExact) {
                                                   {"sqrt(-2)<1", texts::scriptAnswer(kNoOrder)},
                                                   {"sqrt(-2)==sqrt(-3)", texts::scriptAnswer("0")},
                                                   {"sqrt(-8)==2*sqrt(-2)", texts::scriptAnswer("1")},
+                                                  // exact past the roots' digits: each step kept 8
+                                                  // decimals, where a part of 7000 digits is 0
+                                                  {"((1|3)^15000+i)*((1|7)^10000+i)-(1|3)^15000*(1|7)^10000-((1|3)^15000+(1|7)^10000)*i",
+                                                   texts::engineAnswer("-1")},
+                                                  {"(((1|3)^15000+i)^2)^(1|2)-(1|3)^15000", texts::engineAnswer("i")},
+                                                  {"((1|3)^15000+i)/((1|7)^10000+i)*((1|7)^10000+i)-(1|3)^15000",
+                                                   texts::engineAnswer("i")},
+                                                  {"(1|3+i)^30000*3^30000/(1+3i)^30000", texts::engineAnswer("1")},
+                                                  {"(1|2+1|2i)^200001*2^100001", texts::engineAnswer("1+i")},
+                                                  {"(2^(1|2))^140000-2^70000", fractionAnswer("0")},
+                                                  {"sqrt(3)^100000-3^50000", texts::scriptAnswer("0")},
+                                                  {"sqrt(3)^100000==3^50000", texts::scriptAnswer("1")},
+                                                  // and past the powers' digits the refusal, at once
+                                                  {"((1|3)^15000+i)^130", texts::engineAnswer("Warning> n is too big.")},
+                                                  {"(1+i)^100000000000000000", texts::engineAnswer("Warning> n is too big.")},
                                               });
 }
 

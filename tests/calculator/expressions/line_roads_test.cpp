@@ -285,6 +285,14 @@ TEST(LineRoads, RootsInFractionMode) {
                               {"2^(1/2)<2", fractionAnswer("1")},
                               {"1/(1+2^(1/2))", fractionAnswer("0.41421356")},
                               {"2^(2^(1/2))", fractionAnswer("2.66514414")},
+                              // a root's coefficient is a fraction of any length: the product was
+                              // left unreduced (47,000 characters), the powers were refused
+                              {"2^(1/2)*(1/3)^50000*3^50000", fractionAnswer("sqrt(2)")},
+                              {"(3^(1/2))^100000/3^50000", fractionAnswer("1")},
+                              {"(2^(1/2))^140001/2^70000", fractionAnswer("sqrt(2)")},
+                              // and such roots are ordered however small they are (the first was 0)
+                              {"2^(1/2)*(1/3)^50000<3^(1/2)*(1/3)^50000", fractionAnswer("1")},
+                              {"2^(1/2)*(1/3)^50000==3^(1/2)*(1/3)^50000", fractionAnswer("0")},
                           });
 }
 

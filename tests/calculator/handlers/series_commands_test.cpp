@@ -61,6 +61,9 @@ TEST(SeriesCommands, Sum) {
                                    texts::prompt},
             {"sum(n^3-n,n,-13,-2)", "-8190" + kClosingBlock},
             {"sum(1/n^2,n,-3,-1)", "49|36" + kClosingBlock},
+            // complex terms with parts past the roots' digits are added as the values they are:
+            // the sum was a text of 140,000 characters of the unreduced terms
+            {"sum((-1)^n*((1|3)^15000+(1|7)^10000)+i,n,1,2)", "2i" + kClosingBlock},
         });
 }
 
@@ -183,6 +186,10 @@ TEST(SeriesCommands, PrintRecursiveSeries) {
             // sum of 1/(n+i) a text of terms that read as another value
             {"printRecursiveSeries(x*(1+i),x,1,5)", "1|1,1+i,2i,-2+2i,-4,\n" + kClosingBlock},
             {"printRecursiveSeries(1/(x+i),x,1,4)", "1|1,1|2-1|2i,1-i,1,\n" + kClosingBlock},
+            // however long their parts grow on the way (-1.00000000i: the product kept 8 decimals)
+            {"printRecursiveSeries(x*((1|3)^15000+i)*((1|7)^10000+i)-x*(1|3)^15000*(1|7)^10000-x*((1|3)^15000+(1|7)^"
+             "10000)*i,x,i,3)",
+             "i,-i,i,\n" + kClosingBlock},
             {"sum(i^n,n,0,5)", "1+i" + kClosingBlock},
             {"sum(1/(n+i),n,1,2)", "9|10-7|10i" + kClosingBlock},
             {"sum((1+i)/n,n,1,3)", "11|6+11|6i" + kClosingBlock},

@@ -97,6 +97,13 @@ const Transcript MODE_TRANSCRIPTS[] = {
      "println length(t), length(t + h), t < \"1|3\", t > 0, h < \"1|3\", \"1|3\" > h, h > \"1|10\" ^ 30104, "
      "\"3|2\" ^ 100000 > 1;",
      "switch into fraction mode.\n21473\n81678\ntrue\ntrue\ntrue\ntrue\ntrue\ntrue\n"},
+    // and so are complex numbers with such parts, roots of such fractions and powers of roots that
+    // are fractions: each was rounded to decimals that kept nothing of the smaller part (z * z
+    // lost its imaginary part, sqrt(3)^100000 was right to 16 digits, 3^-1400000 was 0)
+    {":mode1; var a = \"1|3\" ^ 15000; var z = a + \"i\"; println z * z - a * a + 1 - 2 * a * \"i\", "
+     "sqrt(z * z) - a, \"1|3\" ^ 30000 ^ \"1|2\" - a, sqrt(\"3\") ^ 100000 - \"3\" ^ 50000, "
+     "(\"1|3\" + \"i\") ^ 30000 * \"3\" ^ 30000 / \"1+3i\" ^ 30000, \"1|3\" ^ 1400000 * \"3\" ^ 1400000;",
+     "switch into fraction mode.\n0\ni\n0\n0\n1\n1\n"},
     {"println :mode1; println :modex;", "switch into fraction mode.\n:mode1\n:modex\n"},
 };
 
@@ -164,6 +171,10 @@ TEST_F(ValueOperationsTest, AMessageOfTheEngineEndsTheRun) {
         {"println 3!5 + 1;", "3 is less than 5", ""},
         {"println 0 ^ 0 + 1;", "0^0 is undefined.", ""},
         {"println 0 % 0; println 0 % 0 + 1;", "NaN", "NaN\n"},
+        // in fraction mode a fraction past the powers' digits is refused, not rounded (0.00000000,
+        // and -1.00000000 for the square)
+        {":mode1; println \"2|3\" ^ 4000000;", tooBig, "switch into fraction mode.\n"},
+        {":mode1; var a = \"1|3\" ^ 1400000 + \"i\"; println a * a;", tooBig, "switch into fraction mode.\n"},
     };
     for (const auto &c : cases) {
         vm_init();
@@ -172,6 +183,7 @@ TEST_F(ValueOperationsTest, AMessageOfTheEngineEndsTheRun) {
         EXPECT_EQ(vm_refusal_text(), c.refusal) << c.source;
     }
     // Any other run leaves no refusal; 0! is the empty product.
+    engine.setMode(0);
     EXPECT_EQ(output("println 0!, 2 ^ 10 + 1;"), "1\n1025\n");
     EXPECT_STREQ(vm_refusal_text(), "");
 }
