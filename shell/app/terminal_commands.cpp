@@ -1,6 +1,8 @@
 // The terminal's own commands at the shell prompt: pwd, cd, dir and ls, open, cls, exit, help
-// and kavlo. The listing rules live in the portable dir_listing; this file reads the disk.
+// and kavlo. The listing rules live in the portable dir_listing; this file reads the disk, for
+// dir and ls on the run worker.
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "dir_listing.h"
@@ -8,6 +10,7 @@
 #include "editor_messages.h"
 #include "entry/line_entry.h"
 #include "engine/line_memory.h"
+#include "stop_request.h"
 #include "text_codec.h"
 #include "terminal_session.h"
 #include "tovrel.h"
@@ -108,9 +111,33 @@ void Tovrel::TerminalDir(const std::vector<std::wstring> &arguments, EditorTab *
     ShowDirectory(tab, request.pattern, request.recursive);
 }
 
+// The walk reads the disk off the window's thread, on the road of a calculator line: a large
+// tree (dir -r c:\windows) held the window for seconds, and Ctrl+C could not end it. Lines
+// typed meanwhile wait for it, and a stop answers as a stopped line does, without the listing.
 void Tovrel::ShowDirectory(EditorTab *tab, const std::wstring &pattern, bool recursive) {
     if (!hasConsole(tab)) return;
-    AppendTerminalOutput(tab, directoryListing(readDirectoryEntries, splitListingPattern(pattern), recursive));
+    HWND console = tab->consoleWindow;
+    auto listing = std::make_shared<std::string>();
+    const bool started = StartRun(
+        [listing, target = splitListingPattern(pattern), recursive] {
+            *listing = wideToUtf8(directoryListing(readDirectoryEntries, target, recursive));
+        },
+        [this, console, listing] {
+            ReadyAnswer answer;
+            answer.text = run.failure().empty() ? std::move(*listing) : run.failure() + "\n";
+            AppendKeepingTypedInput(console,
+                                    [&](EditorTab *terminal) { ShowCalculatorAnswer(terminal, std::move(answer)); });
+        });
+    if (started) return;
+    // No worker to be had: the listing is read here, the window held as before. No stop can be
+    // asked for without a run, but none may leave this window procedure as a throw either.
+    std::wstring text;
+    try {
+        text = directoryListing(readDirectoryEntries, splitListingPattern(pattern), recursive);
+    } catch (const EngineStopped &) {
+        text = utf8ToWide(kStoppedText);
+    }
+    AppendTerminalOutput(tab, text);
 }
 
 // Each open adds a tab, which may move the tab records: the terminal's is not used after.

@@ -59,7 +59,7 @@ void Tovrel::ExecuteTerminalLine(std::string line, EditorTab *tab) {
     if (found != terminalCommands.end()) {
         // A command may open or close tabs: `tab` is not used after it, and the prompt goes to
         // the terminal's own console, whichever tab is active. A command that started a run
-        // (kavlo) shows it after its answer.
+        // (kavlo, dir and ls) shows it after its answer.
         HWND console = tab->consoleWindow;
         const TerminalCommand body = found->second;
         body(splitAtBlanks(utf8ToWide(first.rest)), tab);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "stop_request.h"
+
 namespace {
 
 constexpr wchar_t kHeading[] = L"\n目录: ";
@@ -28,7 +30,10 @@ struct Walk {
         text += L"\r\n";
         ++lines;
     }
+    // The stop request is looked at before each folder is read and before each entry, so a
+    // stop ends a walk of a large tree within one folder's reading.
     void list(const std::wstring &directory, int depth) {
+        engineStopPoint();
         std::vector<NameEntry> entries;
         if (!read(directory, entries)) {
             if (!full()) {
@@ -38,6 +43,7 @@ struct Walk {
             return;
         }
         for (const NameEntry &entry : entries) {
+            engineStopPoint();
             if (entry.name == L"." || entry.name == L"..") continue;
             if (full()) return;
             if (entry.directory) {

@@ -40,5 +40,6 @@ constexpr size_t kListingLineLimit = 20000;
 
 // The whole output of dir: the heading, the entries and the closing line of hyphens. A
 // recursive listing never descends into links; a listing cut at the depth or line limit
-// says so before the closing line.
+// says so before the closing line. The walk looks at the engine's stop request between
+// entries: a stop ends it with EngineStopped and no text, never with a listing cut short.
 std::wstring directoryListing(const DirectoryReader &read, const ListingTarget &target, bool recursive);

@@ -120,6 +120,33 @@ TEST_F(TerminalCommandsTest, DirRecursiveSkipsALinkCycle) {
               "dir -r " + at(cycle) + "\n\n目录: " + at(cycle) + "\r\n[inner]\r\n  [back]\r\n--------------------\n~# ");
 }
 
+// A recursive listing of a large tree reads the disk off the window's thread: the window is
+// free at once, a line typed meanwhile waits, Ctrl+C ends the walk with the stop's answer and
+// no part of the listing, and the waiting line then runs. The next listing is whole again.
+TEST_F(TerminalCommandsTest, ALargeListingIsStoppedByCtrlCAndTheWaitingLineGoesOn) {
+    HWND window = console();
+    const std::string before = editorText(window);
+    typeText(window, L"dir -r Z:\\usr");
+    pressKey(window, VK_RETURN);
+    pump(*shell);
+    ASSERT_TRUE(shell->RunBusy()) << "the walk ran on the window's thread";
+    typeText(window, L"pwd");
+    pressKey(window, VK_RETURN);
+    pump(*shell);
+    EXPECT_TRUE(shell->RunBusy());
+    EXPECT_EQ(shell->GetTerminalInput(&terminal()), "") << "the line waits";
+    {
+        HeldKey control(VK_CONTROL);
+        pressKey(window, 'C');
+    }
+    settle();
+    EXPECT_FALSE(shell->RunBusy());
+    const std::string text = editorText(window);
+    ASSERT_GE(text.size(), before.size());
+    EXPECT_EQ(text.substr(before.size()), "dir -r Z:\\usr\nStopped.\n~# pwd\n" + rootText() + "\n~# ");
+    EXPECT_EQ(enterLine(L"dir empty"), "dir empty\n\n目录: empty\r\n--------------------\n~# ");
+}
+
 TEST_F(TerminalCommandsTest, HelpClsExitAndKavlo) {
     const std::string full = "Help\n====\n"
                              "  pwd  -- 显示当前目录\n"

@@ -1,8 +1,9 @@
 // The terminal of Kavlo.exe with what a newcomer throws at it: answers of millions of
 // characters (the console stays small and quick, the whole answer opens in a tab, cls gives the
 // memory back), ten thousand pasted lines (each runs as typed, Ctrl+C stops them), a script
-// that prints without end (its output shows as it comes and stays after Ctrl+C), one
-// presentation of an answer at every precision, and the bounds that README.md's Limits give.
+// that prints without end (its output shows as it comes and stays after Ctrl+C), a listing of
+// a large tree (the window answers while it walks, Ctrl+C ends it), one presentation of an
+// answer at every precision, and the bounds that README.md's Limits give.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -486,6 +487,32 @@ TEST_F(KavloConsole, AStoppedScriptKeepsWhatItPrintedAndShowedItAsItCame) {
     EXPECT_TRUE(consoleEndsWith(console, L":q\n>> ")) << tail();
     ASSERT_EQ(answer(L":q"), "");
     EXPECT_EQ(answer(L"1+2"), "3");
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(kavlo.exitCode(30 * kSeconds), 0);
+}
+
+// A recursive listing of a large tree (every folder of the system's programs, no file matching)
+// walks the disk while the window answers: a message goes through its queue at once, Ctrl+C ends
+// the walk with the stop's answer alone, once, and the next line answers promptly.
+TEST_F(KavloConsole, ALargeListingLeavesTheWindowAnsweringAndCtrlCStopsIt) {
+    const std::wstring line = L"dir -r Z:\\usr\\*.kavlo-none";
+    const std::wstring before = textOf(console);
+    typeKeys(line);
+    ASSERT_TRUE(waitFor([&] { return textOf(console).find(L"[running", before.size()) != std::wstring::npos; },
+                        20 * kSeconds))
+        << "the listing does not run as a run: " << tail();
+    const auto asked = Clock::now();
+    sendTo(main, WM_NULL);
+    const long long held = millisecondsSince(asked);
+    EXPECT_LT(held, 1000) << "the window is held by the walk";
+    pressCtrl('C');
+    const auto stop = Clock::now();
+    EXPECT_EQ(gained(before, line, 30), "Stopped.") << tail();
+    std::printf("a message answered in %lld ms during the walk; the stop shown %lld ms after Ctrl+C\n", held,
+                millisecondsSince(stop));
+    const long long next = nextLineMilliseconds();
+    EXPECT_GE(next, 0) << "1+2 was not answered";
+    EXPECT_LT(next, 3000) << "the line after a stopped listing";
     PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(kavlo.exitCode(30 * kSeconds), 0);
 }

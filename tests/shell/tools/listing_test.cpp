@@ -1,10 +1,12 @@
 // The directory listing of dir and ls over a made-up file system: the pattern split, the
-// wildcards, flat and recursive listings, unreadable folders, link cycles and the limits.
+// wildcards, flat and recursive listings, unreadable folders, link cycles, the limits and a
+// walk stopped on the way.
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "dir_listing.h"
+#include "stop_request.h"
 
 namespace {
 
@@ -116,6 +118,63 @@ TEST(Listing, AHugeTreeIsCutAndSaysSo) {
     EXPECT_LE(lines, kListingLineLimit + 3);
     EXPECT_NE(text.find(L"\r\n(列表已截断: 超过 20000 行)\r\n"), std::wstring::npos);
     EXPECT_EQ(text.substr(text.size() - 20), L"--------------------");
+}
+
+// The stop request is the process's own: each case leaves it cleared, whatever it asserts.
+struct StopCleared {
+    StopCleared() { clearEngineStop(); }
+    ~StopCleared() { clearEngineStop(); }
+};
+
+// A stop asked for while the walk reads a tree of a thousand folders of a thousand (Ctrl+C
+// from the window's thread): the walk reads no further folder, and no text comes out, neither
+// the part listed so far nor a closing line that would pass it off as complete.
+TEST(ListingStop, AStopEndsTheWalkBeforeTheNextFolderWithNoText) {
+    for (const size_t stopAfter : {size_t(1), size_t(999), size_t(1000), size_t(1001), size_t(25000)}) {
+        const StopCleared cleared;
+        size_t handedOut = 0, readsAfterStop = 0;
+        const DirectoryReader wide = [&](const std::wstring &, std::vector<NameEntry> &entries) {
+            if (engineStopRequested()) ++readsAfterStop;
+            entries.assign(1000, NameEntry{L"d", true});
+            handedOut += entries.size();
+            if (handedOut >= stopAfter) requestEngineStop();
+            return true;
+        };
+        std::wstring text = L"unchanged";
+        EXPECT_THROW(text = directoryListing(wide, splitListingPattern(L"."), true), EngineStopped) << stopAfter;
+        EXPECT_TRUE(text == L"unchanged")
+            << "a listing of " << text.size() << " characters came out, after " << stopAfter;
+        EXPECT_TRUE(engineStopTaken()) << "the walk says it took the stop, after " << stopAfter;
+        EXPECT_EQ(readsAfterStop, 0u) << "folders read after the stop, after " << stopAfter;
+    }
+}
+
+// Stopped at each of its looks in turn, a walk either ends with the stop and no text or, once
+// the stop comes after its last look, gives the whole listing unchanged: nothing in between.
+TEST(ListingStop, EachMomentEndsWithTheStopOrTheWholeListing) {
+    const Tree tree = {
+        {L".", {{L"a.c"}, {L"sub", true}, {L"b.h"}, {L"gone", true}, {L"link", true, true}}},
+        {L".\\sub", {{L"x.c"}, {L"deep", true}}},
+        {L".\\sub\\deep", {{L"z.c"}, {L"w.c"}}},
+    };
+    const std::wstring whole = directoryListing(readerOf(tree), splitListingPattern(L"*.c"), true);
+    ASSERT_EQ(whole, L"\n目录: .\r\n|- a.c\r\n[sub]\r\n  |- x.c\r\n  [deep]\r\n    |- z.c\r\n    |- w.c\r\n"
+                     L"[gone]\r\n无法打开目录: .\\gone\r\n[link]\r\n--------------------");
+    bool completed = false;
+    uint64_t look = 1;
+    for (; look <= 100 && !completed; ++look) {
+        const StopCleared cleared;
+        requestEngineStopAtLook(look);
+        try {
+            EXPECT_EQ(directoryListing(readerOf(tree), splitListingPattern(L"*.c"), true), whole) << "look " << look;
+            EXPECT_FALSE(engineStopTaken()) << "look " << look;
+            completed = true;
+        } catch (const EngineStopped &) {
+            EXPECT_TRUE(engineStopTaken()) << "look " << look;
+        }
+    }
+    EXPECT_TRUE(completed) << "the walk never ended by itself";
+    EXPECT_GT(look, 10u) << "the walk looks at the request between its entries";
 }
 
 } // namespace
