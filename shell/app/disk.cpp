@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "save_paths.h"
+
 namespace {
 
 constexpr DWORD kPathLimit = 260;
@@ -33,4 +35,14 @@ bool readDirectoryEntries(const std::wstring &directory, std::vector<NameEntry> 
     } while (FindNextFileW(search, &found));
     FindClose(search);
     return true;
+}
+
+std::wstring fullPathOf(const std::wstring &path) {
+    const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0 || needed > kLongestPath + 1) return std::wstring();
+    std::wstring full(needed, L'\0');
+    const DWORD written = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+    if (written == 0 || written >= needed) return std::wstring();
+    full.resize(written);
+    return full;
 }

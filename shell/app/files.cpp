@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "disk.h"
 #include "editor_messages.h"
 #include "file_encoding.h"
 #include "file_io.h"
@@ -121,18 +122,6 @@ class EditorPieces {
     bool markGiven_;
     std::string mark_, buffer_;
 };
-
-// A relative path names a file of the current folder now: the tab keeps the full name, so a
-// later save (after a cd) writes back to the same file. Empty when there is none.
-std::wstring fullPathOf(const std::wstring &path) {
-    const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (needed == 0 || needed > kLongestPath + 1) return std::wstring();
-    std::wstring full(needed, L'\0');
-    const DWORD written = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
-    if (written == 0 || written >= needed) return std::wstring();
-    full.resize(written);
-    return full;
-}
 
 } // namespace
 

@@ -118,10 +118,15 @@ void Tovrel::ShowDirectory(EditorTab *tab, const std::wstring &pattern, bool rec
     if (!hasConsole(tab)) return;
     HWND console = tab->consoleWindow;
     auto listing = std::make_shared<std::string>();
+    const ListingTarget target = splitListingPattern(pattern);
+    // The folders are read by the full path of the one asked for, named as typed: a file dialog
+    // opened meanwhile may move the current folder under a relative walk. A folder is read as
+    // itself and a separator ("C:" is the drive's root), which its full path keeps, then drops.
+    std::wstring root = fullPathOf(target.directory + L"\\");
+    if (!root.empty() && root.back() == L'\\') root.pop_back();
+    const DirectoryReader read = readerAt(readDirectoryEntries, target.directory, std::move(root));
     const bool started = StartRun(
-        [listing, target = splitListingPattern(pattern), recursive] {
-            *listing = wideToUtf8(directoryListing(readDirectoryEntries, target, recursive));
-        },
+        [listing, read, target, recursive] { *listing = wideToUtf8(directoryListing(read, target, recursive)); },
         [this, console, listing] {
             ReadyAnswer answer;
             answer.text = run.failure().empty() ? std::move(*listing) : run.failure() + "\n";
@@ -133,7 +138,7 @@ void Tovrel::ShowDirectory(EditorTab *tab, const std::wstring &pattern, bool rec
     // asked for without a run, but none may leave this window procedure as a throw either.
     std::wstring text;
     try {
-        text = directoryListing(readDirectoryEntries, splitListingPattern(pattern), recursive);
+        text = directoryListing(read, target, recursive);
     } catch (const EngineStopped &) {
         text = utf8ToWide(kStoppedText);
     }

@@ -117,6 +117,16 @@ bool matchesWildcard(const std::wstring &name, const std::wstring &pattern) {
     return p == pattern.size();
 }
 
+DirectoryReader readerAt(DirectoryReader read, std::wstring typed, std::wstring full) {
+    if (full.empty()) return read;
+    // The walk names every folder as the typed one followed by names: that part is replaced.
+    return [read = std::move(read), typed = std::move(typed), full = std::move(full)](
+               const std::wstring &directory, std::vector<NameEntry> &entries) {
+        if (directory.compare(0, typed.size(), typed) != 0) return read(directory, entries);
+        return read(full + directory.substr(typed.size()), entries);
+    };
+}
+
 std::wstring directoryListing(const DirectoryReader &read, const ListingTarget &target, bool recursive) {
     Walk walk{read, target.filePattern, recursive, std::wstring()};
     walk.text = kHeading + target.directory + L"\r\n";

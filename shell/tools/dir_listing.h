@@ -34,6 +34,12 @@ bool matchesWildcard(const std::wstring &name, const std::wstring &pattern);
 // gives them; false when it cannot be read.
 using DirectoryReader = std::function<bool(const std::wstring &directory, std::vector<NameEntry> &entries)>;
 
+// A reader that asks `read` for the folders of a listing of `typed` by the full path `full`
+// of that folder, while the listing names them as typed: a walk whose folder was relative
+// reads the same folders when the current folder moves meanwhile. `read` alone when `full`
+// is empty.
+DirectoryReader readerAt(DirectoryReader read, std::wstring typed, std::wstring full);
+
 // A recursive listing goes this deep and no deeper, and a listing stops after so many lines.
 constexpr int kListingDepthLimit = 32;
 constexpr size_t kListingLineLimit = 20000;

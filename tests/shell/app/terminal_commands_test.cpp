@@ -110,6 +110,11 @@ TEST_F(TerminalCommandsTest, DirFlatAndRecursiveWithPatterns) {
     EXPECT_EQ(here.rfind("dir -r\n\n目录: .\r\n", 0), 0u) << here;
     EXPECT_NE(here.find("\n  [deep]\r\n    |- z.c\r\n"), std::string::npos) << here;
     EXPECT_EQ(enterLine(L"ls -r"), "ls -r" + here.substr(6)) << "ls is dir";
+    // A drive alone is its root, whatever the drive's current folder.
+    const std::string drive = enterLine(L"dir " + root_.substr(0, 2));
+    EXPECT_EQ(drive.rfind("dir " + rootText().substr(0, 2) + "\n\n目录: " + rootText().substr(0, 2) + "\r\n", 0), 0u)
+        << drive;
+    EXPECT_EQ(drive.find("|- notes.txt"), std::string::npos) << drive;
 }
 
 // A link that leads back to its own folder is listed but not followed: the listing ends.

@@ -120,6 +120,41 @@ TEST(Listing, AHugeTreeIsCutAndSaysSo) {
     EXPECT_EQ(text.substr(text.size() - 20), L"--------------------");
 }
 
+// A listing asked for by a relative or drive name reads its folders by their full paths and
+// names them as typed; a reader without a full path is the reader itself.
+TEST(Listing, AFolderReadByItsFullPathIsNamedAsTyped) {
+    const Tree disk = {
+        {L"C:\\work", {{L"a.c"}, {L"sub", true}, {L"gone", true}}},
+        {L"C:\\work\\sub", {{L"x.c"}}},
+        {L"C:", {{L"work", true}}},
+    };
+    std::vector<std::wstring> asked;
+    const DirectoryReader recording = [&](const std::wstring &directory, std::vector<NameEntry> &entries) {
+        asked.push_back(directory);
+        return readerOf(disk)(directory, entries);
+    };
+    const struct {
+        std::wstring typed, full, shown;
+        std::vector<std::wstring> asked;
+    } cases[] = {
+        {L".", L"C:\\work",
+         L"\n目录: .\r\n|- a.c\r\n[sub]\r\n  |- x.c\r\n[gone]\r\n无法打开目录: .\\gone\r\n--------------------",
+         {L"C:\\work", L"C:\\work\\sub", L"C:\\work\\gone"}},
+        {L"C:", L"C:", L"\n目录: C:\r\n[work]\r\n  |- a.c\r\n  [sub]\r\n    |- x.c\r\n  [gone]\r\n"
+                       L"无法打开目录: C:\\work\\gone\r\n--------------------",
+         {L"C:", L"C:\\work", L"C:\\work\\sub", L"C:\\work\\gone"}},
+        {L"C:\\work", L"", L"\n目录: C:\\work\r\n|- a.c\r\n[sub]\r\n  |- x.c\r\n[gone]\r\n"
+                           L"无法打开目录: C:\\work\\gone\r\n--------------------",
+         {L"C:\\work", L"C:\\work\\sub", L"C:\\work\\gone"}},
+    };
+    for (const auto &c : cases) {
+        asked.clear();
+        const ListingTarget target = splitListingPattern(c.typed);
+        EXPECT_EQ(directoryListing(readerAt(recording, target.directory, c.full), target, true), c.shown);
+        EXPECT_EQ(asked, c.asked) << std::string(c.typed.begin(), c.typed.end());
+    }
+}
+
 // The stop request is the process's own: each case leaves it cleared, whatever it asserts.
 struct StopCleared {
     StopCleared() { clearEngineStop(); }
