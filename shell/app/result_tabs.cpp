@@ -8,14 +8,19 @@ bool Tovrel::ConfirmRunOfActiveTab(const std::wstring &question) {
     if (activeTab < 0 || activeTab >= int(tabs.size())) return false;
     const EditorTab &tab = GetActiveTab();
     if (!tab.isModified || tab.path.empty() || tab.isVirtual) return true;
+    // The window's messages go on while the box waits and may close, open or switch tabs: the
+    // document the question named is found again by its window, and is the one that runs.
+    HWND window = tab.editorWindow;
     const int answer = MessageBoxW(mainWindow.GetHandle(), namingDocuments(question, {NameOf(tab)}).c_str(),
                                    L"Save Changes?", MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL) return false;
+    EditorTab *asked = FindTabByEditor(window);
+    if (asked == nullptr) return false;
+    if (IndexOfTab(asked) != activeTab) SwitchToTab(IndexOfTab(asked));
     if (answer == IDNO) return true;
-    HWND window = tab.editorWindow; // saving may change the tab list
-    SaveTab(&GetActiveTab());
+    SaveTab(asked); // saving may change the tab list
     const EditorTab *saved = FindTabByEditor(window);
-    return saved != nullptr && !saved->isModified;
+    return saved != nullptr && !saved->isModified && IndexOfTab(saved) == activeTab;
 }
 
 // The active document's text; none (after the message) when it is empty. A terminal's hidden

@@ -391,13 +391,17 @@ LRESULT CALLBACK Tovrel::tabControlSubclassProc(HWND window, UINT message, WPARA
 // changes, Cancel keeps everything. The question names the document it is about.
 bool Tovrel::PromptSaveChanges(EditorTab *tab) {
     if (tab == nullptr || !tab->isModified) return true;
+    // The window's messages go on while the box waits (a terminal line that waited for a run
+    // may close or open tabs): the tab is found again by its window once it is answered.
+    HWND editorWindow = tab->editorWindow;
     const std::wstring question =
         namingDocuments(L"The file has been modified. Do you want to save changes?", {NameOf(*tab)});
     const int answer = MessageBoxW(mainWindow.GetHandle(), question.c_str(), L"Save Changes?",
                                    MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL) return false;
     if (answer != IDYES) return true;
-    HWND editorWindow = tab->editorWindow;
+    tab = FindTabByEditor(editorWindow);
+    if (tab == nullptr) return true; // gone meanwhile: nothing of it is left to save
     SaveTab(tab);
     const EditorTab *saved = FindTabByEditor(editorWindow);
     return saved != nullptr && !saved->isModified;

@@ -189,6 +189,77 @@ TEST_F(ShellTest, ClosingAModifiedTabAsksFirst) {
               L"The file has been modified. Do you want to save changes?\n\nUntitled 2");
 }
 
+std::string fileText(const std::wstring &path) {
+    std::string bytes;
+    if (FILE *in = _wfopen(path.c_str(), L"rb")) {
+        char piece[256];
+        for (size_t got; (got = std::fread(piece, 1, sizeof piece, in)) > 0;) bytes.append(piece, got);
+        std::fclose(in);
+    }
+    return bytes;
+}
+
+// The window's messages go on while a question waits for its answer: a terminal line that
+// waited for a run may close the tab before the one asked about, or open one. The answer is
+// about the document the question named: Yes saves that one, never the tab that took its place
+// in the list, and a run runs that one.
+TEST_F(ShellTest, AnAnswerIsAboutTheDocumentAskedWhateverTheTabsDidMeanwhile) {
+    struct Case {
+        const char *what;
+        int command;       // what asks: closing the tab, or running it
+        int meanwhile;     // what the window does while the question waits
+        Labels labelsLeft; // the question's tab was b.k
+    };
+    const Case cases[] = {
+        {"close, the tab before it closes", CmdClose, CmdTabClose, {L"c.k *"}},
+        {"close, a new tab opens", CmdClose, CmdNew, {L"a.k", L"c.k *", L"Untitled 4"}},
+        {"run, the tab before it closes", CmdRunCode, CmdTabClose, {L"b.k", L"c.k *", L"b.k output"}},
+        {"run, a new tab opens", CmdRunCode, CmdNew, {L"a.k", L"b.k", L"c.k *", L"Untitled 4", L"b.k output"}},
+    };
+    wchar_t temporary[MAX_PATH + 1] = L"";
+    ASSERT_GT(GetTempPathW(MAX_PATH + 1, temporary), 0u);
+    const std::wstring folder = std::wstring(temporary) + L"kavlo_asked_" + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring a = folder + L"\\a.k", b = folder + L"\\b.k", c = folder + L"\\c.k";
+    const auto closeAll = [&] {
+        boxes.forget();
+        if (shell->HasUnsavedTabs()) boxes.answer({IDYES});
+        SendMessageW(main(), WM_COMMAND, CmdTabCloseAll, 0);
+        pump(*shell);
+    };
+    for (const Case &row : cases) {
+        closeAll();
+        writeFile(a, "print 1;");
+        writeFile(b, "print 2;");
+        writeFile(c, "print 3;");
+        for (const std::wstring &path : {a, b, c}) shell->OpenFileByPath(path);
+        ASSERT_EQ(labels(*shell), (Labels{L"a.k", L"b.k", L"c.k"})) << row.what;
+        for (size_t index : {1u, 2u}) { // typed at the end, where a blank keeps the script as it was
+            HWND editorWindow = shell->tabs[index].editorWindow;
+            SendMessageW(editorWindow, SCI_GOTOPOS, WPARAM(SendMessageW(editorWindow, SCI_GETTEXTLENGTH, 0, 0)), 0);
+            typeText(editorWindow, L" ");
+            pump(*shell);
+        }
+        const std::string asked = editorText(shell->tabs[1].editorWindow);
+        shell->SwitchToTab(1);
+        boxes.forget();
+        boxes.answer({IDYES});
+        shell->menuTab = 0;
+        PostMessageW(main(), WM_COMMAND, WPARAM(row.meanwhile), 0);
+        command(row.command);
+        EXPECT_EQ(fileText(b), asked) << row.what << ": the document asked about is saved";
+        EXPECT_EQ(fileText(c), "print 3;") << row.what << ": no other document is written";
+        EXPECT_EQ(labels(*shell), row.labelsLeft) << row.what;
+        if (row.command == CmdRunCode && !shell->tabs.empty()) {
+            EXPECT_EQ(editorText(shell->tabs.back().editorWindow), "2") << row.what << ": it runs what was asked about";
+        }
+        ASSERT_EQ(boxes.seen().size(), 1u) << row.what;
+    }
+    closeAll();
+    boxes.forget();
+    removeTree(folder);
+}
+
 TEST_F(ShellTest, CloseAllAsksOnceThenClosesEverything) {
     shell->NewTab();
     shell->NewTab();
