@@ -142,7 +142,7 @@ void Calculator::computeCallArguments() {
         }
         const std::string argument = commandText.substr(start, i - start);
         std::string value;
-        if (holdsCall(argument)) {
+        if (holdsCall(argument) && ((core.getMode() & kFractionBit) || !percentBeforeSign(argument))) {
             const TypedPrint print = runTypedPrint(core, argument);
             if (print.status == 0) value = typedPrintValue(print);
         }
@@ -169,7 +169,9 @@ Calculator::LineOutcome Calculator::answerCall(const InputStatement &statement) 
     std::string limit;  // of the script, where its attempt failed at one
     // The blanks go as for the attempt, whether or not it is made: some handlers read the line.
     if (attempt && getConfig("deleteblank") == "y") deleteBlanks(inputLine);
-    if (attempt && scriptMayAnswerCall(statement.name, command != nullptr, inputLine)) {
+    // (fraction mode keeps the script's reading: its handlers write an expression's call back)
+    const bool percentLeftToEngine = !(core.getMode() & kFractionBit) && percentBeforeSign(inputLine);
+    if (attempt && scriptMayAnswerCall(statement.name, command != nullptr, inputLine) && !percentLeftToEngine) {
         std::string rewritten;
         const TypedPrint print = runTypedPrint(core, scriptTextOfLine(inputLine, true, rewritten), &statement.name);
         clearAnswerStreams();

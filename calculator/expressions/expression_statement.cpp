@@ -264,7 +264,7 @@ bool Calculator::answeredByScript(const std::string &text, bool clearStreams) {
 bool Calculator::answerNumerical(int32_t mode) {
     // The script attempt reads the line itself: the engine's road is prepared only once it is
     // taken, from the same text.
-    if (!(mode & kFractionBit) && !(mode & kCmdBit) && scriptAttemptAllowed(core)) {
+    if (!(mode & kFractionBit) && !(mode & kCmdBit) && scriptAttemptAllowed(core) && !percentBeforeSign(inputLine)) {
         // The engine's copy of a long line would stand beside the script's own: it is let go
         // while the script runs.
         std::string().swap(core.getExpression());

@@ -138,6 +138,18 @@ bool scriptKnows(const std::string &name) {
     return vm_ready() && vm_has_global(name);
 }
 
+bool percentBeforeSign(std::string_view line) {
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); i++) {
+        if (line[i] == '"') quoted = !quoted;
+        if (quoted || line[i] != '%' || i == 0 || !(engine::isDigit(line[i - 1]) || line[i - 1] == ')')) continue;
+        size_t next = i + 1;
+        while (next < line.size() && line[next] == ' ') next++;
+        if (next < line.size() && (line[next] == '-' || line[next] == '+')) return true;
+    }
+    return false;
+}
+
 namespace {
 bool attemptOutOfMemory = false;
 

@@ -33,6 +33,11 @@ bool scriptAttemptAllowed(const BigNumber &engine);
 bool scriptMayAnswerCall(const std::string &name, bool builtIn, const std::string &line);
 // Whether the ready machine holds a global of that name (a native such as sqrt or gcd).
 bool scriptKnows(const std::string &name);
+// Whether the line holds a percent sign before a sign (10%-5, outside quotes): the script
+// reads it as the integer quotient by a signed operand, the engine's line, which takes no sign
+// right after an operator, as the percentage (10/100-5). Such a line is left to the engine, so
+// that it has one value in every mode and at every precision.
+bool percentBeforeSign(std::string_view line);
 
 // The typed line as the script is to read it: each bare name pi (no "(" after it) is the
 // constant pi(), as pi means everywhere else on the line; the whole argument of sin, cos, tan

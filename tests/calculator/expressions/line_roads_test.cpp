@@ -3,6 +3,7 @@
 // or the script machine's inside text.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -122,8 +123,10 @@ TEST(LineRoads, OperatorsGroupAsTheEngineGroupsThem) {
 // numerical mode, or the engine's, in cmd and fraction mode and past the script's limits. A
 // comparison is 1 or 0 (it was true on the script's road), "|" is the mode's quotient (1|3+1 was
 // 4|3 in numerical mode and 1.33333333 in cmd mode; 1|3+sqrt(2) was joined as a text), "%"
-// before a bracket the integer quotient (7%(2) was an engine error), and "mod" the remainder
-// beside any call (gcd(4,6) mod 3 was refused). The values: exact fractions, and gp.
+// before a bracket the integer quotient (7%(2) was an engine error), "%" before a sign the
+// percentage (10%-5 was -2 in numerical mode, the script's quotient by -5, and -4.9 in cmd and
+// fraction mode), and "mod" the remainder beside any call (gcd(4,6) mod 3 was refused). The
+// values: exact fractions, and gp.
 TEST(LineRoads, OneValuePerLineOnEveryRoad) {
     struct Row {
         const char *typed, *value;
@@ -148,9 +151,28 @@ TEST(LineRoads, OneValuePerLineOnEveryRoad) {
         cmd.push_back({row.typed, row.scriptInCmd ? scriptAnswer(row.value) : engineAnswer(row.value)});
         if (row.fraction != nullptr) fraction.push_back({row.typed, fractionAnswer(row.fraction)});
     }
+    // a percent sign before a sign is the engine's in numerical mode too, inside a call as well
+    const Row percentRows[] = {
+        {"10%-5", "-4.9", false, "-49|10"},
+        {"7 % -2", "-1.93", false, "-193|100"},
+        {"(7)%-2+1", "-0.93", false, "-93|100"},
+        {"200+10%-5", "-780.0", false, "-780"},
+        {"floor(7%-2)", "-2", false, nullptr},
+        {"sin(10%-5)", "0.98245261", false, nullptr},
+    };
+    for (const Row &row : percentRows) {
+        const bool call = std::isalpha(static_cast<unsigned char>(row.typed[0]));  // the command's answer
+        const std::string shown = call ? handler_texts::answer(row.value) : engineAnswer(row.value);
+        numerical.push_back({row.typed, shown});
+        cmd.push_back({row.typed, shown});
+        if (row.fraction != nullptr)
+            fraction.push_back({row.typed, call ? handler_texts::answer(row.fraction) : fractionAnswer(row.fraction)});
+    }
     expectTranscriptAfter({}, numerical);
     expectTranscriptAfter({":mode cmd"}, cmd);
     expectTranscriptAfter({":mode fraction"}, fraction);
+    // and at a long precision
+    expectTranscriptAfter({"setprecision(1001)"}, {{"10%-5", engineAnswer("-4.9")}});
 }
 
 // Names typed beside the fraction bar are the values they hold, as the numbers typed in their
