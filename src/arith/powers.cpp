@@ -282,6 +282,36 @@ std::string &rationalPower(BigNumber &bn, const std::string &base, int64_t num, 
     return real_division(bn, "1", E);
 }
 
+namespace {
+
+// The whole power of a rounded decimal (an earlier step of the evaluation rounded, so the base may
+// carry its error) whose exact digits would pass the powers' bound: to the working decimals,
+// each right, as any other rounded step. The guarded runs then measure the error it magnifies:
+// its exact power refused the run that took the digits the bound asked for, and the line kept the
+// first run's answer (sqrt(3)^4000 was right to 16 of its 955 digits). False where the exact
+// power is computed as before.
+bool roundedWholePower(BigNumber &bn, const std::string &base, int64_t n, std::string &out) {
+    if (n < 2 || !isDecimal(base)) return false;
+    const std::string magnitude(unsignedPart(base));
+    size_t places = 0;
+    const std::string scaled = scaledDigits(magnitude, places);
+    bool atEdge = false;
+    size_t decimals = 0;
+    if (!tooManyDigits(powerDigits(scaled, places, n), atEdge) || !precisionDecimals(bn.getPrecision(), decimals))
+        return false;
+    // past the digits any run can carry, the bound of its error cannot be met: refused as before
+    if (double(n) * log10Magnitude(magnitude) + double(decimals) > double(kMaxPrecision)) return false;
+    if (!realfn::powRational(magnitude, nat::from_u64(uint64_t(n)), nat::Nat{1}, decimals, double(kMaxPowerDigits), out)) {
+        out = kTooBig;  // its whole digits alone pass the bound
+        return true;
+    }
+    if (isNegative(base) && n % 2 == 1 && !isZeroValue(out)) out = "-" + out;
+    bn.noteRounding();
+    return true;
+}
+
+}  // namespace
+
 std::string &power(BigNumber &bn, const std::string &base, const std::string &exponent) {
     Operation op(bn, Step::Power, base, exponent);
     bool baseNegative = isNegative(base), exponentNegative = isNegative(exponent);
@@ -319,7 +349,10 @@ std::string &power(BigNumber &bn, const std::string &base, const std::string &ex
             const char *unit = unitPower(base, exponent);
             return bn.getResult() = unit && !op.counts() ? unit : kTooBig;
         }
-        if (isRealNumber(base)) return int_power(bn, base, n);
+        if (isRealNumber(base)) {
+            if (std::string rounded; op.counts() && roundedWholePower(bn, base, n, rounded)) return bn.getResult() = rounded;
+            return int_power(bn, base, n);
+        }
         if (isValidIdentifier(base)) return bn.getResult() = base + "^" + exponent;
         // The expression and its power are one evaluation: the power of a rounded value would
         // show the rounding magnified ((1|3)^2 was 0.1111111088888889).

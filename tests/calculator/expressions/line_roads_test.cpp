@@ -10,6 +10,7 @@
 
 #include "handler_test_support.h"
 #include "arith/arithmetic.h"
+#include "nat/nat.h"
 
 namespace {
 
@@ -536,6 +537,24 @@ TEST(LineRoads, ExactRootsOnTheScriptRoad) {
                                                   {"sqrt(2)+sqrt(8)", scriptAnswer("3*sqrt(2)")},
                                                   {"1/sqrt(2)", scriptAnswer("sqrt(2)|2")},
                                               });
+}
+
+// The whole power of a computed value is as right in every digit as the value's own digits allow:
+// where its exact digits pass the powers' bound it is computed to the working decimals (the run
+// that took the digits the bound asked for was refused, and the first run's answer stood:
+// sqrt(3)^4000 was right to 16 of its 955 digits, its quotient by 3^2000 was 0.98...).
+TEST(LineRoads, PowersOfComputedValuesAreRightInEveryDigit) {
+    nat::Nat whole = nat::pow(nat::from_u64(3), 1600);
+    const std::vector<TranscriptRow> rows = {
+        {"sqrt(3)^3200", scriptAnswer(nat::to_decimal(whole) + ".00000000")},
+        {"sqrt(3)^4000/3^2000", scriptAnswer("1.00000000")},
+        {"(0-sqrt(3))^4001/3^2000", scriptAnswer("-1.73205081")},
+        {"sqrt(2)^600000/2^300000", scriptAnswer("1.00000000")},
+        {"ln(2)^5000*10^800", scriptAnswer("13406.18554028")},
+        // past the digits a run can carry, refused as before
+        {"sqrt(2)^3000000", scriptAnswer("Warning> n is too big.")},
+    };
+    expectTranscriptAfter({}, rows);
 }
 
 // A command reads the value of an argument that is an expression; a line past a limit of the
