@@ -542,7 +542,7 @@ TEST(LineRoads, ExactRootsOnTheScriptRoad) {
 // The whole power of a computed value is as right in every digit as the value's own digits allow:
 // where its exact digits pass the powers' bound it is computed to the working decimals (the run
 // that took the digits the bound asked for was refused, and the first run's answer stood:
-// sqrt(3)^4000 was right to 16 of its 955 digits, its quotient by 3^2000 was 0.98...).
+// sqrt(3)^4000 was right to 16 of its 955 digits; sqrt(2)^600000/2^300000 was n is too big).
 TEST(LineRoads, PowersOfComputedValuesAreRightInEveryDigit) {
     nat::Nat whole = nat::pow(nat::from_u64(3), 1600);
     const std::vector<TranscriptRow> rows = {
